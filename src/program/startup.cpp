@@ -1,0 +1,126 @@
+// Start-up, step by step, each failure with its own console line.
+#include "program/startup.h"
+
+#include "program/globals.h"
+#include "view/bitmaps.h"
+#include "view/start_menu.h"
+
+#include <allegro5/allegro_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace program;
+
+namespace {
+
+constexpr double tickSeconds = 1.0 / 60.0;
+constexpr int vsyncOff = 2; // the library's value for "never wait for the refresh"
+
+void loadHudFont()
+{
+    std::printf("Loading Font\n");
+    al_init_font_addon();
+    al_init_ttf_addon();
+    hudFont = al_load_font(windowsFontPath, hudFontSize, 0);
+    if (hudFont)
+        return;
+    std::printf("Windows font %s not found, trying %s\n", windowsFontPath, fallbackFontPath);
+    hudFont = al_load_font(fallbackFontPath, hudFontSize, 0);
+    if (hudFont)
+        return;
+    hudEnabled = false;
+    std::printf("Unable to find font, you cocked something up... dropping HUD elements :(\n");
+}
+
+// The library, with the game's name as the title of every window.
+void startLibrary()
+{
+    std::printf("Initializing System\n");
+    al_set_app_name(gameTitle);
+    // What al_init does, with the version of the headers we were built with.
+    if (!al_install_system(ALLEGRO_VERSION_INT, std::atexit))
+        failStartUp("Failed to initialize allegro!\n");
+}
+
+// The queue, input, the timer and the font, after the first display.
+void startEventsAndFont()
+{
+    eventQueue = al_create_event_queue();
+    if (!eventQueue)
+        failStartUp("Failed to create event queue\n");
+    if (!al_install_mouse())
+        failStartUp("Failed to initialize the mouse!\n");
+    if (!al_install_keyboard())
+        failStartUp("Failed to initialize the keyboard!\n");
+    gameTimer = al_create_timer(tickSeconds);
+    if (!gameTimer)
+        failStartUp("Failed to initialize the timer!\n");
+    loadHudFont();
+}
+
+void registerEventSources(bool liveInput)
+{
+    std::printf("Initializing Event Sources\n");
+    al_register_event_source(eventQueue, al_get_display_event_source(display));
+    if (liveInput)
+        al_register_event_source(eventQueue, al_get_mouse_event_source());
+    al_register_event_source(eventQueue, al_get_timer_event_source(gameTimer));
+    if (liveInput)
+        al_register_event_source(eventQueue, al_get_keyboard_event_source());
+}
+
+} // namespace
+
+void failStartUp(const char *line)
+{
+    std::printf("%s", line);
+    std::exit(1);
+}
+
+void startUp()
+{
+    startLibrary();
+    display = al_create_display(startWindowWidth, startWindowHeight);
+    if (!display)
+        failStartUp("Failed to create display!\n");
+    startEventsAndFont();
+    registerEventSources(true);
+
+    std::printf("Initializing Player\n");
+    gameState = newGameState(createPlayerBitmap());
+
+    hudButtonBitmap = createHudButtonBitmap();
+
+    gameState = runStartMenu(gameState, hudFont, display, eventQueue, currentEvent);
+    if (!display)
+        failStartUp("Failed to create display!\n");
+
+    hudBarBitmap = createHudBarBitmap(gameState.screenWidth);
+}
+
+void startUpForPlayback(int32_t screenWidth, int32_t screenHeight, bool timeDemo)
+{
+    startLibrary();
+    // A session recorded full screen plays in a frameless window again.
+    ALLEGRO_MONITOR_INFO monitor;
+    int32_t fullWidth = 0, fullHeight = 0;
+    if (al_get_monitor_info(0, &monitor))
+        gameDisplaySize({0, 0, true}, monitor, fullWidth, fullHeight);
+    if (screenWidth == fullWidth && screenHeight == fullHeight)
+        al_set_new_display_flags(ALLEGRO_NOFRAME);
+    if (timeDemo)
+        al_set_new_display_option(ALLEGRO_VSYNC, vsyncOff, ALLEGRO_SUGGEST);
+    display = al_create_display(screenWidth, screenHeight);
+    if (!display)
+        failStartUp("Failed to create display!\n");
+    startEventsAndFont();
+    registerEventSources(false);
+
+    std::printf("Initializing Player\n");
+    gameState = newGameState(createPlayerBitmap());
+    gameState.screenWidth = screenWidth;
+    gameState.screenHeight = screenHeight;
+    hudButtonBitmap = createHudButtonBitmap();
+    hudBarBitmap = createHudBarBitmap(screenWidth);
+}
