@@ -1,11 +1,16 @@
 # The browser build's two programs: the game for the page, and the replay
 # tool for Node, which reads and writes real files.
 
+# The C stack is set here, not left to Emscripten: its default went from
+# 5 MB to 64 KB (3.1.27), less than the native stack by far. TOTAL_STACK is
+# the name that every Emscripten since has kept accepting.
+set(CLODMERE_WEB_STACK -sTOTAL_STACK=5242880)
+
 # The game keeps its blocking main loop: with ASYNCIFY every wait for an
 # event and every flip hands the browser its turn.
 target_link_libraries(clodmere PRIVATE clodmere_game clodmere_system_web)
 target_link_options(clodmere PRIVATE
-  -sUSE_SDL=0 -sFULL_ES2=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web
+  ${CLODMERE_WEB_STACK} -sUSE_SDL=0 -sFULL_ES2=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web
   -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,addRunDependency,removeRunDependency -lidbfs.js
   --js-library ${CMAKE_CURRENT_LIST_DIR}/webgl-errors.js
   --preload-file ${PROJECT_SOURCE_DIR}/data/arial.ttf@/data/arial.ttf)
@@ -14,7 +19,7 @@ set_property(TARGET clodmere APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_D
 target_link_libraries(clodmere-replay PRIVATE clodmere_game clodmere_system)
 target_compile_definitions(clodmere-replay PRIVATE CLODMERE_REPLAY_WITHOUT_FRAMES)
 target_link_options(clodmere-replay PRIVATE
-  -sUSE_SDL=0 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=67108864
+  ${CLODMERE_WEB_STACK} -sUSE_SDL=0 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=67108864
   -sALLOW_MEMORY_GROWTH=1)
 
 set_target_properties(clodmere clodmere-replay PROPERTIES SUFFIX .js)
