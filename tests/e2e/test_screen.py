@@ -1,0 +1,135 @@
+"""The game's window on real desktops: inside the work area a panel leaves,
+scaled down on a small screen, doubled on a high-density one, refitted when
+the window manager imposes its own size. The game keeps the size chosen in
+the menu, and a click lands on the game pixel shown under the pointer."""
+
+import time
+import unittest
+
+from harness import START_WINDOW, Game, XServer, find_colour_box, start_game, test_main, wait_until
+
+GAME = None
+DATA = None
+
+FACE, PLAYER = (165, 165, 165), (0, 125, 125)
+SIZES = {"1200x700": (1200, 700), "1440x900": (1440, 900), "1680x1050": (1680, 1050)}
+
+
+class Desktops(unittest.TestCase):
+    def desktop(self, size=(1920, 1080), window_manager="openbox", panel=40, dpi=None):
+        xserver = XServer(*size)
+        self.addCleanup(xserver.stop)
+        if dpi:
+            xserver.set_desktop_dpi(dpi)
+        xserver.start_desktop(window_manager, panel)
+        return xserver
+
+    def play(self, xserver, choice, imposed=False):
+        game = Game(xserver, GAME, data_dir=DATA)
+        self.addCleanup(game.stop)
+        # An imposed size is the start window's too, its menu in its corner.
+        window = start_game(xserver, game, [choice, "New World"], size=None,
+                            start_size=None if imposed else START_WINDOW)
+        xserver.origin = (0, 0)  # from here on, clicks and pictures are the whole screen's
+        return game, window
+
+    def shown_at(self, xserver, window, game_size, x, y):
+        """The screen pixel at the middle of game pixel (x, y): the picture is
+        centred, at the desktop's scale of 1 or as large as fits below it."""
+        left, top, width, height = xserver.window_geometry(window)
+        scale = min(1, width / game_size[0], height / game_size[1])
+        shown = (round(game_size[0] * scale), round(game_size[1] * scale))
+        return (left + (width - shown[0]) // 2 + int((2 * x + 1) * shown[0] // (2 * game_size[0])),
+                top + (height - shown[1]) // 2 + int((2 * y + 1) * shown[1] // (2 * game_size[1])))
+
+    def assert_inside_work_area(self, xserver, window):
+        left, top, width, height = xserver.window_geometry(window)
+        frame_left, frame_right, frame_top, frame_bottom = xserver.frame_extents(window)
+        area = xserver.work_area()
+        self.assertGreaterEqual(left - frame_left, area[0])
+        self.assertGreaterEqual(top - frame_top, area[1])
+        self.assertLessEqual(left + width + frame_right, area[0] + area[2])
+        self.assertLessEqual(top + height + frame_bottom, area[1] + area[3])
+
+    def save_and_load_where_shown(self, xserver, game, window, game_size):
+        """The Save and Load faces are on the screen, uncovered, and a click
+        on each where it is shown does what it says."""
+        width, height = game_size
+        save = self.shown_at(xserver, window, game_size, width - 80, height - 10)
+        load = self.shown_at(xserver, window, game_size, width - 10, height - 10)
+        # The faces' top left corners, clear of their labels.
+        faces = [self.shown_at(xserver, window, game_size, width - right, height - 23) for right in (98, 38)]
+        wait_until(lambda: all(xserver.screenshot().getpixel(face) == FACE for face in faces), 20,
+                   "the Save and Load faces shown")
+        xserver.click(*save)
+        game.wait_for_line("Saved the world!")
+        xserver.click(*load)
+        game.wait_for_line("Loaded the world!")
+
+    def close(self, xserver, game, window):
+        xserver.close_window(window)
+        self.assertEqual(game.wait_for_exit(), 0, game.lines + game.errors)
+
+    def test_every_choice_fits_a_desktop_with_a_panel(self):
+        xserver = self.desktop()
+        for choice, game_size in [*SIZES.items(), ("Fullscreen", (1921, 1081))]:
+            with self.subTest(choice):
+                game, window = self.play(xserver, choice)
+                if choice == "Fullscreen":
+                    self.assertEqual(xserver.window_geometry(window), (0, 0, 1920, 1080))
+                else:
+                    self.assert_inside_work_area(xserver, window)
+                    self.assertEqual(xserver.window_size(window) == game_size, choice != "1680x1050")
+                self.save_and_load_where_shown(xserver, game, window, game_size)
+                self.close(xserver, game, window)
+
+    def test_a_small_laptop_shows_the_largest_size_scaled_down(self):
+        xserver = self.desktop((1366, 768))
+        game, window = self.play(xserver, "1680x1050")
+        self.assert_inside_work_area(xserver, window)
+        self.assertLess(xserver.window_size(window)[1], 1050)
+        self.save_and_load_where_shown(xserver, game, window, (1680, 1050))
+        self.close(xserver, game, window)
+
+    def test_a_high_density_screen_doubles_the_picture_and_a_click_digs_the_block_under_it(self):
+        xserver = self.desktop((3840, 2160), dpi=192)
+        game, window = self.play(xserver, "1200x700")
+        left, top, width, height = xserver.window_geometry(window)
+        self.assertEqual((width, height), (2400, 1400))
+        world = (left, top, left + width, top + height - 2 * 60)  # above the HUD's strip
+
+        seen = [None, 0]  # the window's picture, and since when
+
+        def settled():  # the HUD's Player Y still for a second: landed
+            picture = xserver.screenshot().crop((left, top, left + width, top + height)).tobytes()
+            if picture != seen[0]:
+                seen[:] = [picture, time.monotonic()]
+            return time.monotonic() - seen[1] > 1
+        wait_until(settled, 30, "the player landed")
+        player = find_colour_box(xserver.screenshot(), PLAYER, world)
+        before = xserver.screenshot()
+        # Half a block right of the feet and half a block down: the ground beside them.
+        click = (player[2] + 10, player[3] + 10)
+        xserver.click(*click)
+        changed = wait_until(lambda: find_changed(before, xserver.screenshot(), world), 20, "the block dug")
+        self.assertEqual((changed[2] - changed[0], changed[3] - changed[1]), (20, 20))
+        self.assertTrue(changed[0] <= click[0] < changed[2] and changed[1] <= click[1] < changed[3])
+        self.close(xserver, game, window)
+
+    def test_a_size_the_window_manager_imposes_is_refitted(self):
+        xserver = self.desktop(window_manager="matchbox-window-manager", panel=0)
+        game, window = self.play(xserver, "1440x900", imposed=True)
+        wait_until(lambda: xserver.window_size(window) != (1440, 900), 20, "the imposed size")
+        self.save_and_load_where_shown(xserver, game, window, (1440, 900))
+        self.close(xserver, game, window)
+
+
+def find_changed(before, after, region):
+    """The box of the pixels that differ between two pictures in a region."""
+    from PIL import ImageChops
+    box = ImageChops.difference(before.crop(region), after.crop(region)).getbbox()
+    return box and (box[0] + region[0], box[1] + region[1], box[2] + region[0], box[3] + region[1])
+
+
+if __name__ == "__main__":
+    test_main(globals())
