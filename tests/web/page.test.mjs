@@ -225,10 +225,15 @@ describe('a new player', () => {
         assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), size, choice);
       }
       assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'full screen was not asked for');
+      // At its own size from the screen's corner, the last column and row
+      // past the edge, as the desktop's full-screen window.
+      await waitFor(async () => JSON.stringify(await page.locator('#canvas').boundingBox()) ===
+                                JSON.stringify({x: 0, y: 0, width: 1921, height: 1081}),
+                    'the full-screen canvas unscaled at the corner');
       // Leaving full screen keeps the game going at its size.
       await page.evaluate(() => document.exitFullscreen());
       await page.waitForFunction(() => document.fullscreenElement === null);
-      await clickCanvas(page, 105, 105); // the middle of a cell: the canvas is a little scaled
+      await clickCanvas(page, 105, 105);
       await waitForLine(page, 'Clicked block coords: 100.000000x100.000000');
       assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1921, 1081]);
     });

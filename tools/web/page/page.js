@@ -126,12 +126,16 @@ function askForFullScreenWhenScreenSized() {
 // The canvas at a whole number of the screen's pixels per game pixel, as
 // the desktop game shows its window: the screen's density lowered to a
 // whole number that fits the view (1 at 150 %, 2 at 200 %); where even one
-// does not fit, as large as fits. Either way never blurred.
+// does not fit, as large as fits. Either way never blurred. The full-screen
+// game is the screen and one pixel more each way, a window whose last
+// column and row lie past the screen's edge: a canvas that much larger
+// than the view counts as fitting, and its last pixel is cut off (page.css)
+// rather than the whole picture resampled to a hair smaller.
 function fitCanvas() {
   const room = document.fullscreenElement ? document.fullscreenElement.getBoundingClientRect()
                                           : {width: window.innerWidth, height: window.innerHeight};
   const density = window.devicePixelRatio || 1;
-  const fits = scale => canvas.width * scale <= room.width && canvas.height * scale <= room.height;
+  const fits = scale => (canvas.width - 1) * scale <= room.width && (canvas.height - 1) * scale <= room.height;
   let whole = Math.max(1, Math.floor(density));
   while (whole > 1 && !fits(whole / density))
     whole--;
