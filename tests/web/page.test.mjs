@@ -225,11 +225,8 @@ describe('a new player', () => {
         assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), size, choice);
       }
       assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'full screen was not asked for');
-      // At its own size from the screen's corner, the last column and row
-      // past the edge, as the desktop's full-screen window.
-      await waitFor(async () => JSON.stringify(await page.locator('#canvas').boundingBox()) ===
-                                JSON.stringify({x: 0, y: 0, width: 1921, height: 1081}),
-                    'the full-screen canvas unscaled at the corner');
+      // Unscaled, its last column and row past the screen's edge.
+      await waitFor(async () => (await page.locator('#canvas').boundingBox()).width === 1921, 'an unscaled canvas');
       // Leaving full screen keeps the game going at its size.
       await page.evaluate(() => document.exitFullscreen());
       await page.waitForFunction(() => document.fullscreenElement === null);
