@@ -16,6 +16,12 @@ struct ScreenArea {
 // screen: in the browser the page fits and scales the canvas itself.
 bool displayIsGameSize();
 
+// The monitor the game's Fullscreen takes the size of, in game pixels:
+// the library's first monitor. In a page where touch is the main pointer,
+// the screen's safe area at the page's larger scale for fingers. False when
+// it cannot be known.
+bool queryGameMonitor(ALLEGRO_MONITOR_INFO &monitor);
+
 // What the window manager draws around a window's inside.
 struct ScreenFrame {
     int32_t left, top, right, bottom;

@@ -1,7 +1,34 @@
 // In the browser the page fits and scales the canvas itself.
 #include "core/system_screen.h"
 
+#include <emscripten.h>
+
+namespace {
+
+// The page's answer, when it has one: the screen it shows the game on, in
+// game pixels.
+EM_JS(int, pageGameScreen, (int32_t *width, int32_t *height), {
+    const size = Module.gameScreen ? Module.gameScreen() : null;
+    if (!size)
+        return 0;
+    HEAP32[width >> 2] = size.width;
+    HEAP32[height >> 2] = size.height;
+    return 1;
+});
+
+} // namespace
+
 bool displayIsGameSize() { return true; }
+
+bool queryGameMonitor(ALLEGRO_MONITOR_INFO &monitor)
+{
+    if (!al_get_monitor_info(0, &monitor))
+        return false;
+    int32_t width = 0, height = 0;
+    if (pageGameScreen(&width, &height) && width > 0 && height > 0)
+        monitor = {0, 0, width, height};
+    return true;
+}
 
 ScreenArea usableScreenArea(ScreenArea monitor) { return monitor; }
 

@@ -66,3 +66,5 @@ ALLEGRO_DISPLAY *openPlacedWindow(int32_t width, int32_t height, int32_t left, i
 }
 
 const char *plainCopyPixelShader() { return nullptr; }
+
+bool queryGameMonitor(ALLEGRO_MONITOR_INFO &monitor) { return al_get_monitor_info(0, &monitor); }

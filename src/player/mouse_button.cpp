@@ -33,17 +33,19 @@ void dig(Block &cell, int row, const Block blockTypes[blockTypeCount], GameState
 GameState pressHudButton(const ALLEGRO_EVENT &event, Block *grid, const Block blockTypes[blockTypeCount],
                          GameState state)
 {
-    const int x = event.mouse.x, y = event.mouse.y;
-    if (y <= state.screenHeight - hudButtonFromBottom)
-        return state;
-    if (x > state.screenWidth - loadButtonFromRight) {
+    switch (hudButtonAt(state.screenWidth, state.screenHeight, event.mouse.x, event.mouse.y)) {
+    case HudButton::load:
         state = loadWorld(grid, state, blockTypes);
         if (state.loadFailed == 1) {
             std::printf("Error Loading\n");
             state.loadFailed = 0;
         }
-    } else if (x > state.screenWidth - saveButtonFromRight) {
+        break;
+    case HudButton::save:
         saveWorld(grid, state);
+        break;
+    case HudButton::none:
+        break;
     }
     return state;
 }
@@ -65,12 +67,8 @@ bool canEditCell(const Block *grid, GameState state, int column, int row)
 GameState handleMouseButton(const ALLEGRO_EVENT &event, Block *grid, const Block blockTypes[blockTypeCount],
                             GameState state)
 {
-    // The pointer is mapped to 10-pixel screen slots without the view's
-    // sub-cell shift, so over the first few pixels of a tile the cell before
-    // it is chosen. The game has always picked cells this way.
-    const Camera camera = cameraFor(state);
-    const int column = cameraColumn(camera, state, event.mouse.x / cellSize);
-    const int row = cameraRow(camera, state, event.mouse.y / cellSize);
+    int column = 0, row = 0;
+    cellAtScreenPixel(state, event.mouse.x, event.mouse.y, column, row);
     const bool inside = isInsideGrid(column, row);
 
     // One line per press, before anything changes. Past the grid's edge

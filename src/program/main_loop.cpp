@@ -1,6 +1,8 @@
 // The main loop: take an event, dispatch it, draw when a frame is due.
 #include "program/main_loop.h"
 
+#include "core/system_input.h"
+#include "program/device_mapping.h"
 #include "program/globals.h"
 #include "view/frame.h"
 #include "view/game_window.h"
@@ -45,6 +47,11 @@ void takeLiveEvent(PlayContext &play, EventFeed &feed, bool &needsRedraw)
     // Clicks are the game's pixels from here on, in the recording too.
     if (isClick(currentEvent) && !inGamePixels(currentEvent.mouse))
         return;
+    // A touch becomes the key or the click it stands for, already in game
+    // pixels.
+    if (currentEvent.type == deviceInputEventType &&
+        !keyOrClickFor(ALLEGRO_EVENT(currentEvent), gameState, play.grid, currentEvent))
+        return;
     const HandledEvents handled = eventsToHandle(currentEvent, gameState);
     for (int i = 0; i < handled.count; i++) {
         recordEvent(feed.recorder, handled.events[i], al_get_time());
@@ -87,6 +94,8 @@ void drawFrame(const PlayContext &play, bool untilDrawn)
 void runMainLoop(PlayContext &play, EventFeed &feed)
 {
     bool needsRedraw = true; // the first frame follows the first event
+    if (!feed.script)
+        announceLivePlay();
     for (;;) {
         al_wait_for_event(eventQueue, &currentEvent);
         // The close ends the loop at once: nothing behind it is handled.

@@ -1,6 +1,7 @@
 // Start-up, step by step, each failure with its own console line.
 #include "program/startup.h"
 
+#include "core/system_input.h"
 #include "program/globals.h"
 #include "program/main_loop.h"
 #include "view/bitmaps.h"
@@ -70,8 +71,10 @@ void registerEventSources(bool liveInput)
     if (liveInput)
         al_register_event_source(eventQueue, al_get_mouse_event_source());
     al_register_event_source(eventQueue, al_get_timer_event_source(gameTimer));
-    if (liveInput)
+    if (liveInput) {
         al_register_event_source(eventQueue, al_get_keyboard_event_source());
+        startDeviceInput(eventQueue);
+    }
 }
 
 // The steps every start shares, from the first display to the HUD's button

@@ -77,3 +77,10 @@ int cameraRow(const Camera &camera, const GameState &state, int slot)
     }
     return truncToInt((static_cast<double>(state.playerY) - state.screenHeight / 2) / 10.0 + slot);
 }
+
+void cellAtScreenPixel(const GameState &state, int screenX, int screenY, int &column, int &row)
+{
+    const Camera camera = cameraFor(state);
+    column = cameraColumn(camera, state, screenX / cellSize);
+    row = cameraRow(camera, state, screenY / cellSize);
+}

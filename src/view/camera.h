@@ -27,3 +27,9 @@ Camera cameraFor(const GameState &state);
 // outside the grid.
 int cameraColumn(const Camera &camera, const GameState &state, int slot);
 int cameraRow(const Camera &camera, const GameState &state, int slot);
+
+// The world cell under display pixel (screenX, screenY), which may lie
+// outside the grid. The pixel is taken to its 10-pixel slot without the
+// view's sub-cell shift, so over the first few pixels of a tile the cell
+// before it is chosen: the game has always picked cells this way.
+void cellAtScreenPixel(const GameState &state, int screenX, int screenY, int &column, int &row);

@@ -11,7 +11,6 @@ namespace {
 // the world (only a damaged save holds one) is cut, not overflowed.
 constexpr int hudLineLength = 28;
 
-constexpr int barFromBottom = 60;
 constexpr int upperLineFromBottom = 40;
 constexpr int lowerLineFromBottom = 20;
 constexpr int positionColumnX = 10;
@@ -45,7 +44,7 @@ void drawHud(GameState state, const Block blockTypes[blockTypeCount], ALLEGRO_FO
     const int width = state.screenWidth, height = state.screenHeight;
     const int upperY = height - upperLineFromBottom, lowerY = height - lowerLineFromBottom;
 
-    al_draw_bitmap(bar, 0, static_cast<float>(height - barFromBottom), 0);
+    al_draw_bitmap(bar, 0, static_cast<float>(height - hudBandFromBottom), 0);
     // Floats go to the format as doubles: one decimal of the stored value.
     drawValue(font, positionColumnX, upperY, "Player X: %.1f", static_cast<double>(state.playerX));
     drawValue(font, positionColumnX, lowerY, "Player Y: %.1f", static_cast<double>(state.playerY));

@@ -1,6 +1,7 @@
 // The start menu, with its six buttons and their click areas.
 #include "view/start_menu.h"
 
+#include "core/device_input.h"
 #include "view/bitmaps.h"
 #include "view/game_window.h"
 
@@ -58,6 +59,23 @@ void waitForMenuEvent(ALLEGRO_EVENT_QUEUE *queue, ALLEGRO_EVENT &event)
     al_wait_for_event(queue, &event);
     if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
         quitFromMenu();
+}
+
+// Where a mouse button was pressed or a finger tapped; false for anything
+// else. Which button it was does not matter here.
+bool isMenuClick(const ALLEGRO_EVENT &event, int &x, int &y)
+{
+    DeviceInput input;
+    if (readDeviceInput(event, input) && input.action == DeviceAction::tap) {
+        x = input.x;
+        y = input.y;
+        return true;
+    }
+    if (event.type != ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
+        return false;
+    x = event.mouse.x;
+    y = event.mouse.y;
+    return true;
 }
 
 } // namespace
@@ -123,7 +141,7 @@ GameState runStartMenu(GameState state, ALLEGRO_FONT *font, ALLEGRO_DISPLAY *&di
         createFilledBitmap(menuButtonWidth, menuButtonHeight, al_map_rgb(165, 165, 165));
     // A monitor that cannot be queried leaves Fullscreen at the chosen size.
     ALLEGRO_MONITOR_INFO monitor = {0, 0, state.screenWidth - 1, state.screenHeight - 1};
-    bool monitorKnown = al_get_monitor_info(0, &monitor);
+    bool monitorKnown = queryGameMonitor(monitor);
     al_set_target_bitmap(al_get_backbuffer(display));
 
     drawStartMenu(menuButtonBitmap, font);
@@ -132,8 +150,9 @@ GameState runStartMenu(GameState state, ALLEGRO_FONT *font, ALLEGRO_DISPLAY *&di
     MenuSelection selection = {state.screenWidth, state.screenHeight, false};
     MenuOutcome outcome = MenuOutcome::stay;
     for (;;) {
-        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
-            outcome = clickStartMenu(selection, event.mouse.x, event.mouse.y);
+        int x = 0, y = 0;
+        if (isMenuClick(event, x, y))
+            outcome = clickStartMenu(selection, x, y);
         if (outcome != MenuOutcome::stay)
             break;
         // A burst of events costs one redraw.

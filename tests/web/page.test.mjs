@@ -11,42 +11,17 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels, chooseRecording, clickCanvas, consoleLines, downloadRecording, downloadSave, gameTitle, launchBrowser,
-  linesAfter, pixelAt, replayNatively, saveSize, serve, startGame, waitForLine, waitForPixel, withoutHandles,
-  fflate, zipSession,
+  canvasPixels, chooseRecording, clickCanvas, consoleLines, downloadRecording, downloadSave, gameTitle, grass,
+  launchBrowser, linesAfter, pixelAt, playerBox, recordedScript, replayNatively, saveSize, serve, startGame, waitFor,
+  waitForLine, waitForPixel, withoutHandles, fflate, zipSession,
 } from './support.mjs';
 
-const sky = [125, 125, 255], grass = [0, 255, 0], dug = [0, 0, 0], player = [0, 125, 125], face = [165, 165, 165];
+const sky = [125, 125, 255], dug = [0, 0, 0], face = [165, 165, 165];
 const firstEvent = 'Starting to Draw.';
 
 let server;
 before(async () => { server = await serve(); });
 after(() => server.close());
-
-// The box (left, top, right, bottom) of the player's colour on the canvas.
-function playerBox(image) {
-  let box = null;
-  for (let y = 0; y < image.height; y++)
-    for (let x = 0; x < image.width; x++) {
-      const [r, g, b] = pixelAt(image, x, y);
-      if (r === player[0] && g === player[1] && b === player[2])
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x + 1), Math.max(box[3], y + 1)]
-                  : [x, y, x + 1, y + 1];
-    }
-  return box;
-}
-
-async function waitFor(condition, what, timeout = 60000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const result = await condition();
-    if (result)
-      return result;
-    if (Date.now() > deadline)
-      throw new Error('timed out waiting for ' + what);
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
-}
 
 // At 1440x900 the player lands on row 121 with its top at 450, the view
 // centred on it, the grass under its feet.
@@ -84,9 +59,6 @@ async function watchStalls(page) {
   });
   return () => page.evaluate(() => window.stalledMilliseconds / 1000);
 }
-
-const recordedScript = page =>
-  page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/recording/script')));
 
 // A browser of its own for one test, closed however the test ends.
 async function inBrowser(work, viewport, deviceScaleFactor) {

@@ -71,11 +71,12 @@ export async function serve(root = webFolder, port = 0) {
 
 // A browser with a profile of its own, which lives as long as the browser:
 // a reload keeps its storage, a new browser starts empty.
-export async function launchBrowser(viewport = {width: 1920, height: 1080}, deviceScaleFactor = 1) {
+// `device` adds to the emulation: {isMobile, hasTouch, userAgent}.
+export async function launchBrowser(viewport = {width: 1920, height: 1080}, deviceScaleFactor = 1, device = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', headless: true, args: chromiumArguments, viewport,
-    acceptDownloads: true, screen: viewport, deviceScaleFactor,
+    acceptDownloads: true, screen: viewport, deviceScaleFactor, ...device,
   });
   const page = context.pages()[0] || await context.newPage();
   return {
@@ -149,6 +150,36 @@ export async function waitForPixel(page, x, y, colour, what, timeout = timeoutMi
     await new Promise(resolve => setTimeout(resolve, 50));
   }
 }
+
+export const grass = [0, 255, 0], playerColour = [0, 125, 125];
+
+// The box (left, top, right, bottom) of the player's colour on the canvas.
+export function playerBox(image) {
+  let box = null;
+  for (let y = 0; y < image.height; y++)
+    for (let x = 0; x < image.width; x++) {
+      const [r, g, b] = pixelAt(image, x, y);
+      if (r === playerColour[0] && g === playerColour[1] && b === playerColour[2])
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x + 1), Math.max(box[3], y + 1)]
+                  : [x, y, x + 1, y + 1];
+    }
+  return box;
+}
+
+export async function waitFor(condition, what, timeout = timeoutMilliseconds) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const result = await condition();
+    if (result)
+      return result;
+    if (Date.now() > deadline)
+      throw new Error('timed out waiting for ' + what);
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+}
+
+export const recordedScript = page =>
+  page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/recording/script')));
 
 // An 8-bit RGB or RGBA PNG, as Chromium and the replay tool write them.
 export function decodePng(bytes) {

@@ -23,7 +23,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 GAME_FILES = ["clodmere.js", "clodmere.wasm", "clodmere.data"]
-PAGE_FILES = ["slot.js", "page.js", "page.css"]
+PAGE_FILES = ["slot.js", "page.js", "touch.js", "page.css"]
 SERVICE_WORKER = "service-worker.js"
 # The sizes an installed app needs, drawn as the Linux package's icon is.
 ICON_SIZES = [192, 512]
@@ -54,6 +54,7 @@ def write_manifest(folder):
         "start_url": "./",
         "scope": "./",
         "display": "standalone",
+        "orientation": "landscape",
         "background_color": "#202020",
         "theme_color": "#000000",
         "icons": [{"src": f"icon-{size}.png", "sizes": f"{size}x{size}", "type": "image/png"}

@@ -110,16 +110,51 @@ async function uploadSave(file) {
   }
 }
 
+// Where touch is the main pointer, a game pixel takes at least this many of
+// the page's pixels: a block of 20, some 3 mm on a phone, which a finger
+// can pick.
+const touchFirst = window.matchMedia('(pointer: coarse)');
+const touchScale = 2;
+const screenBox = document.getElementById('screen');
+
+// What the screen's notch and rounded corners take from each edge (the
+// play area keeps clear of them).
+function safeAreaInsets() {
+  const style = getComputedStyle(screenBox);
+  const inset = side => parseFloat(style['padding' + side]) || 0;
+  return {left: inset('Left'), right: inset('Right'), top: inset('Top'), bottom: inset('Bottom')};
+}
+
+// The screen the game's Fullscreen takes, in game pixels, where touch is
+// the main pointer: its safe area at the touch scale (the game adds its one
+// pixel each way). Elsewhere the game asks the screen itself.
+function gameScreen() {
+  if (!touchFirst.matches)
+    return null;
+  let width = screen.width, height = screen.height;
+  // Some browsers give the screen as it stands in portrait, whichever way it is held.
+  if ((width < height) !== (window.innerWidth < window.innerHeight))
+    [width, height] = [height, width];
+  const insets = safeAreaInsets();
+  return {width: Math.floor((width - insets.left - insets.right) / touchScale),
+          height: Math.floor((height - insets.top - insets.bottom) / touchScale)};
+}
+
 // Full screen is the game's frameless window the size of the screen: once
-// the game makes its canvas that large, the browser is asked for it.
+// the game makes its canvas that large, the browser is asked for it, and a
+// touch screen to stay in landscape, where the browser allows.
 function askForFullScreenWhenScreenSized() {
-  const isScreenSized = () => canvas.width > screen.width && canvas.height > screen.height;
+  const isScreenSized = () => {
+    const size = gameScreen() || {width: screen.width, height: screen.height};
+    return canvas.width > size.width && canvas.height > size.height;
+  };
+  const keepLandscape = () => {
+    if (touchFirst.matches && screen.orientation && screen.orientation.lock)
+      screen.orientation.lock('landscape').catch(() => {});
+  };
   new MutationObserver(() => {
-    if (isScreenSized() && !document.fullscreenElement) {
-      const screenBox = document.getElementById('screen');
-      if (screenBox.requestFullscreen)
-        screenBox.requestFullscreen().catch(() => {});
-    }
+    if (isScreenSized() && !document.fullscreenElement && screenBox.requestFullscreen)
+      screenBox.requestFullscreen().then(keepLandscape, () => {});
   }).observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
 }
 
@@ -130,17 +165,22 @@ function askForFullScreenWhenScreenSized() {
 // game is the screen and one pixel more each way, a window whose last
 // column and row lie past the screen's edge: a canvas that much larger
 // than the view counts as fitting, and its last pixel is cut off (page.css)
-// rather than the whole picture resampled to a hair smaller.
+// rather than the whole picture resampled to a hair smaller. Where touch is
+// the main pointer, the touch scale where it fits.
 function fitCanvas() {
-  const room = document.fullscreenElement ? document.fullscreenElement.getBoundingClientRect()
+  const view = document.fullscreenElement ? document.fullscreenElement.getBoundingClientRect()
                                           : {width: window.innerWidth, height: window.innerHeight};
+  const insets = safeAreaInsets();
+  const room = {width: view.width - insets.left - insets.right, height: view.height - insets.top - insets.bottom};
   const density = window.devicePixelRatio || 1;
   const fits = scale => (canvas.width - 1) * scale <= room.width && (canvas.height - 1) * scale <= room.height;
   let whole = Math.max(1, Math.floor(density));
   while (whole > 1 && !fits(whole / density))
     whole--;
-  const scale = fits(whole / density) ? whole / density
-                                      : Math.min(room.width / canvas.width, room.height / canvas.height);
+  let scale = fits(whole / density) ? whole / density
+                                    : Math.min(room.width / canvas.width, room.height / canvas.height);
+  if (touchFirst.matches && fits(touchScale))
+    scale = touchScale;
   const width = canvas.width * scale + 'px', height = canvas.height * scale + 'px';
   // Set only when it changes: a style set is itself a change the observer hears.
   if (canvas.style.width !== width || canvas.style.height !== height) {
@@ -154,6 +194,7 @@ function keepCanvasFitted() {
   new MutationObserver(fitCanvas).observe(canvas, {attributes: true, attributeFilter: ['width', 'height', 'style']});
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
+  touchFirst.addEventListener('change', fitCanvas);
   fitCanvas();
 }
 
@@ -165,14 +206,13 @@ function passCanvasFocusOn() {
   canvas.addEventListener('mousedown', () => canvas.focus());
 }
 
-// The game's keys never scroll the page, and a right click places a block
-// without opening a menu.
+// The game's keys never scroll the page. (A right click places a block
+// without opening a menu: touch.js.)
 const gameKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Spacebar']);
 canvas.addEventListener('keydown', event => {
   if (gameKeys.has(event.key))
     event.preventDefault();
 });
-canvas.addEventListener('contextmenu', event => event.preventDefault());
 
 document.getElementById('download').addEventListener('click', downloadSave);
 const uploadInput = document.getElementById('upload');
@@ -394,6 +434,7 @@ var Module = {
   print: printLine,
   printErr: printLine, // a terminal shows standard error too
   preRun: [mountSaveFolder],
+  gameScreen,
   onRuntimeInitialized: keepForOffline,
 };
 if (sessionMode) {

@@ -1,0 +1,46 @@
+// Device input into keys and clicks.
+#include "program/device_mapping.h"
+
+#include "view/camera.h"
+#include "view/hud_layout.h"
+
+#include <cstring>
+
+namespace {
+
+int buttonForTap(const GameState &state, const Block *grid, int x, int y)
+{
+    if (y >= state.screenHeight - hudBandFromBottom)
+        return primaryMouseButton;
+    int column = 0, row = 0;
+    cellAtScreenPixel(state, x, y, column, row);
+    if (isInsideGrid(column, row) && grid[cellIndex(column, row)].passable)
+        return otherMouseButton;
+    return primaryMouseButton;
+}
+
+} // namespace
+
+bool keyOrClickFor(const ALLEGRO_EVENT &deviceEvent, const GameState &state, const Block *grid,
+                   ALLEGRO_EVENT &event)
+{
+    DeviceInput input;
+    if (!readDeviceInput(deviceEvent, input))
+        return false;
+    std::memset(&event, 0, sizeof event);
+    event.any.timestamp = deviceEvent.any.timestamp;
+    switch (input.action) {
+    case DeviceAction::keyDown:
+    case DeviceAction::keyUp:
+        event.type = input.action == DeviceAction::keyDown ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP;
+        event.keyboard.keycode = input.keycode;
+        return true;
+    case DeviceAction::tap:
+        event.type = ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
+        event.mouse.x = input.x;
+        event.mouse.y = input.y;
+        event.mouse.button = static_cast<unsigned int>(buttonForTap(state, grid, input.x, input.y));
+        return true;
+    }
+    return false;
+}

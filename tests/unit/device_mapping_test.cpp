@@ -1,0 +1,68 @@
+// Touch as keys and clicks: a tap digs a solid cell and fills an open one
+// through the mouse handler, the HUD's band takes the primary button, and
+// keys pass through; anything else is no input.
+#include "program/device_mapping.h"
+
+#include "player/mouse_button.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ALLEGRO_EVENT deviceEvent(DeviceAction action, int keycode, int x, int y)
+{
+    return makeDeviceInputEvent({action, keycode, x, y});
+}
+
+TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryButton)
+{
+    Block types[blockTypeCount];
+    makeFakeBlockTypes(types);
+    GuardedGrid grid;
+    fillWithAir(grid.get(), types);
+    setCell(grid.get(), types, 101, 121, blockGrass);
+    GameState state = newGameState(nullptr);
+    state.playerX = 1000.0f; // at 1440x900 both axes centred, the player drawn at (720, 450)
+    state.playerY = 1190.0f;
+    state.selectedBlock = 2;
+
+    // The grass right of the feet: dug with the primary button, then filled
+    // again with the other, at the same pixel.
+    ALLEGRO_EVENT click;
+    for (const auto &[button, type] : {std::pair{1u, blockUnderground}, std::pair{2u, blockGrass}}) {
+        ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
+        EXPECT_EQ(click.type, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN);
+        EXPECT_EQ(click.mouse.button, button);
+        EXPECT_EQ(click.mouse.x, 735);
+        EXPECT_EQ(click.mouse.y, 475);
+        consoleOutputOf([&] { state = handleMouseButton(click, grid.get(), types, state); });
+        EXPECT_EQ(grid.at(101, 121).type, type);
+    }
+    EXPECT_EQ(state.inventory[1], 0);
+
+    // Save, Load and the HUD's texts over open cells; a pixel past the
+    // grid's edge.
+    for (const auto &[x, y] : {std::pair{1440 - 80, 899}, {1439, 899}, {20, 900 - 60}, {-5000, 10}}) {
+        ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::tap, 0, x, y), state, grid.get(), click));
+        EXPECT_EQ(click.mouse.button, 1u) << x << ", " << y;
+    }
+
+    ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::keyDown, keyLeft, 0, 0), state, grid.get(), click));
+    EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_DOWN);
+    EXPECT_EQ(click.keyboard.keycode, keyLeft);
+    ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::keyUp, ALLEGRO_KEY_4, 0, 0), state, grid.get(), click));
+    EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_UP);
+    EXPECT_EQ(click.keyboard.keycode, ALLEGRO_KEY_4);
+
+    // What no device sends: an unknown action, a key code out of range, an
+    // event of another kind.
+    EXPECT_FALSE(keyOrClickFor(deviceEvent(static_cast<DeviceAction>(9), keyLeft, 0, 0), state, grid.get(), click));
+    EXPECT_FALSE(keyOrClickFor(deviceEvent(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0), state, grid.get(), click));
+    ALLEGRO_EVENT tick{};
+    tick.type = ALLEGRO_EVENT_TIMER;
+    EXPECT_FALSE(keyOrClickFor(tick, state, grid.get(), click));
+}
+
+} // namespace
