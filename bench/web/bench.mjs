@@ -8,7 +8,8 @@
 // falls on both; each ratio is given as the median of the rounds with
 // their spread. Also the download's size gzipped and the time from a load
 // to the first drawn menu, on a first visit and from the offline cache, in
-// three browsers of their own.
+// three browsers of their own: on this machine's network, and as a phone
+// on a mobile network.
 //
 //   node bench/web/bench.mjs      (the environment as for tests/web/support.mjs)
 import fs from 'node:fs';
@@ -107,8 +108,8 @@ async function untilMenu(page, load) {
 // reload once the page's files are kept for offline play. The browser has
 // drawn with WebGL before, as a player's browser has: its first WebGL
 // context starts the GPU's side of the browser, which is no cost of ours.
-async function firstMenus(page, url) {
-  await bareFrame(page, url, 640, 240, 10);
+async function firstMenus(page, url, bareUrl = url) {
+  await bareFrame(page, bareUrl, 640, 240, 10);
   await watchForMenus(page);
   const firstVisit = await untilMenu(page, () => page.goto(url, {waitUntil: 'commit'}));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: benchTimeout});
@@ -116,11 +117,49 @@ async function firstMenus(page, url) {
   return {firstVisit, cached};
 }
 
+// A phone on a mobile network, as the common mobile profile has it: a
+// processor four times slower, 1.6 Mbit/s down, 750 kbit/s up, 150 ms
+// round trips; the files gzipped, as game hosts send them. The warming
+// bare page comes from a server of its own, so that the first visit opens
+// its connections as a player's does.
+const phone = {viewport: {width: 844, height: 390}, density: 3, device: {
+  isMobile: true, hasTouch: true,
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+             'Chrome/156.0.0.0 Mobile Safari/537.36',
+}};
+const mobileNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+const mobileSlowdown = 4;
+
+async function phoneFirstMenus(url, bareUrl) {
+  const browser = await launchBrowser(phone.viewport, phone.density, phone.device);
+  try {
+    const devTools = await browser.context.newCDPSession(browser.page);
+    await devTools.send('Emulation.setCPUThrottlingRate', {rate: mobileSlowdown});
+    await devTools.send('Network.enable');
+    await devTools.send('Network.emulateNetworkConditions', mobileNetwork);
+    return await firstMenus(browser.page, url, bareUrl);
+  } finally {
+    await browser.close();
+  }
+}
+
+// What a first visit downloads before the menu, file by file, gzipped, and
+// what each costs at the mobile profile's speed.
+function downloadParts() {
+  return fs.readdirSync(webFolder).filter(name => fs.statSync(path.join(webFolder, name)).isFile())
+    .map(name => ({name, gzipped: zlib.gzipSync(fs.readFileSync(path.join(webFolder, name)), {level: 9}).length}))
+    .sort((a, b) => b.gzipped - a.gzipped)
+    .map(({name, gzipped}) => `${name} ${(gzipped / 1e3).toFixed(0)} kB ` +
+                              `(${(gzipped * 8 / (mobileNetwork.downloadThroughput * 8) * 1000).toFixed(0)} ms)`);
+}
+
 // The page's folder with the bare page beside it, served as the game is.
 const folder = fs.mkdtempSync(path.join(path.dirname(webFolder), '.bench-'));
 fs.cpSync(webFolder, folder, {recursive: true});
 fs.copyFileSync(path.join(here, 'bare-webgl.html'), path.join(folder, 'bare-webgl.html'));
 const server = await serve(folder);
+const gzipServer = await serve(folder, 0, {gzip: true});
+const bareServer = await serve(folder);
 const idle = await idleShare();
 if (idle < quietIdle)
   console.log(`the machine is busy before the run: its processors were ${(idle * 100).toFixed(0)} % idle`);
@@ -143,6 +182,9 @@ try {
       await browser.close();
     }
   }
+  const phoneStarts = [];
+  for (let round = 1; round <= rounds; round++)
+    phoneStarts.push(await phoneFirstMenus(gzipServer.url, bareServer.url));
   const browser = await launchBrowser();
   try {
     for (const [session, width, height] of sessions) {
@@ -173,7 +215,14 @@ try {
   console.log(`page load to the first drawn menu (median of ${rounds} browsers): ` +
               `${medianAndRange(starts.map(start => start.firstVisit), 0).text} ms on a first visit, ` +
               `${medianAndRange(starts.map(start => start.cached), 0).text} ms from the offline cache`);
+  console.log(`on a phone (${mobileSlowdown}x slower processor, 1.6 Mbit/s, 150 ms round trips, gzipped; ` +
+              `median of ${rounds} browsers): ` +
+              `${medianAndRange(phoneStarts.map(start => start.firstVisit), 0).text} ms on a first visit, ` +
+              `${medianAndRange(phoneStarts.map(start => start.cached), 0).text} ms from the offline cache`);
+  console.log(`the download, gzipped, at 1.6 Mbit/s: ${downloadParts().join(', ')}`);
 } finally {
   server.close();
+  gzipServer.close();
+  bareServer.close();
   fs.rmSync(folder, {recursive: true, force: true});
 }

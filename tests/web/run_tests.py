@@ -1,6 +1,7 @@
 """The browser build's tests: every recorded session through the replay tool
 compiled for the browser and run by Node (the same output and world digest
-as on Linux), its refusal of --frame, then the page in headless Chromium,
+as on Linux), its refusal of --frame, the page's cut font drawing the HUD as
+the whole font does, then the page in headless Chromium,
 played with a keyboard and a mouse and by touch.
 
     run_tests.py --web-build DIR --page DIR --replay TOOL --npm DIR
@@ -8,8 +9,10 @@ played with a keyboard and a mouse and by touch.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
@@ -22,6 +25,17 @@ TIMEOUT = 900
 def run(command, env=None, **options):
     print("+", " ".join(command), flush=True)
     return subprocess.run(command, env=env, timeout=TIMEOUT, **options)
+
+
+def frame_with_font(replay, font, session):
+    """The native replay's last frame of `session`, its HUD drawn with `font`."""
+    with tempfile.TemporaryDirectory() as work:
+        os.makedirs(os.path.join(work, "data"))
+        shutil.copy(font, os.path.join(work, "data", "arial.ttf"))
+        run([os.path.abspath(replay), "--session", os.path.abspath(session), "--frame", "frame.png"], cwd=work,
+            check=True, capture_output=True)
+        with open(os.path.join(work, "frame.png"), "rb") as frame:
+            return frame.read()
 
 
 def main():
@@ -45,6 +59,13 @@ def main():
     refused = run([*NODE, node_tool, "--seed", "1", "--frame", "frame.png"], input="", capture_output=True, text=True)
     if refused.returncode != 2 or "--frame" not in refused.stderr or refused.stdout:
         failed.append(f"--frame under Node: status {refused.returncode}, {refused.stderr!r}")
+
+    # The page's font is cut to the characters the game draws; it draws them
+    # as the whole font does.
+    session = os.path.join(sessions, "dig-and-place")
+    if frame_with_font(options.replay, os.path.join(options.web_build, "arial.ttf"), session) != \
+            frame_with_font(options.replay, os.path.join(ROOT, "data", "arial.ttf"), session):
+        failed.append("the page's cut font draws the HUD otherwise than the whole font")
 
     env = dict(os.environ, CLODMERE_WEB=os.path.abspath(options.page), CLODMERE_REPLAY=os.path.abspath(options.replay),
                CLODMERE_NPM=os.path.abspath(options.npm))

@@ -38,8 +38,14 @@ const contentTypes = {
   '.png': 'image/png',
 };
 
-// A static server for `root` on 127.0.0.1, on a free port unless given.
-export async function serve(root = webFolder, port = 0) {
+// What game hosts send compressed.
+const gzippedTypes = new Set(['.html', '.js', '.css', '.wasm', '.json', '.webmanifest', '.data']);
+
+// A static server for `root` on 127.0.0.1, on a free port unless given;
+// with `gzip`, compressing what a game host compresses for browsers that
+// take it.
+export async function serve(root = webFolder, port = 0, {gzip = false} = {}) {
+  const compressed = new Map();
   const server = http.createServer((request, response) => {
     let file = path.join(root, decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
     if (!file.startsWith(root)) {
@@ -55,7 +61,14 @@ export async function serve(root = webFolder, port = 0) {
         response.end();
         return;
       }
-      response.writeHead(200, {'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream'});
+      const headers = {'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream'};
+      if (gzip && gzippedTypes.has(path.extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        if (!compressed.has(file))
+          compressed.set(file, zlib.gzipSync(bytes, {level: 9}));
+        bytes = compressed.get(file);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      response.writeHead(200, headers);
       response.end(bytes);
     });
   });

@@ -17,13 +17,24 @@ set(CLODMERE_WEB_STACK -sTOTAL_STACK=5242880)
 # as the context is made, each a round trip to the browser's GPU process: a
 # tenth of a second of the first start. The library draws with WebGL 1 as
 # it is and uses none of them.
+# The HUD font cut to the characters the game draws (subset_font.py): the
+# whole font was a fifth of the download.
+set(CLODMERE_WEB_FONT ${CMAKE_CURRENT_BINARY_DIR}/arial.ttf)
+add_custom_command(OUTPUT ${CLODMERE_WEB_FONT}
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/subset_font.py ${PROJECT_SOURCE_DIR}/data/arial.ttf
+          ${CLODMERE_WEB_FONT}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/arial.ttf ${CMAKE_CURRENT_LIST_DIR}/subset_font.py)
+add_custom_target(web_font DEPENDS ${CLODMERE_WEB_FONT})
+add_dependencies(clodmere web_font)
+
 target_link_libraries(clodmere PRIVATE clodmere_game clodmere_system_web)
 target_link_options(clodmere PRIVATE
   ${CLODMERE_WEB_STACK} -sUSE_SDL=0 -sFULL_ES2=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web
   -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,addRunDependency,removeRunDependency
   --js-library ${CMAKE_CURRENT_LIST_DIR}/webgl-errors.js
-  --preload-file ${PROJECT_SOURCE_DIR}/data/arial.ttf@/data/arial.ttf)
-set_property(TARGET clodmere APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/webgl-errors.js)
+  --preload-file ${CLODMERE_WEB_FONT}@/data/arial.ttf)
+set_property(TARGET clodmere APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/webgl-errors.js
+             ${CLODMERE_WEB_FONT})
 
 target_link_libraries(clodmere-replay PRIVATE clodmere_game clodmere_system)
 target_compile_definitions(clodmere-replay PRIVATE CLODMERE_REPLAY_WITHOUT_FRAMES)

@@ -303,8 +303,9 @@ async function readRecording(fileList) {
   const given = Array.from(fileList);
   let entries = {};
   if (given.length === 1 && !sessionFiles.includes(given[0].name)) {
+    const zip = await zipLibrary();
     try {
-      entries = fflate.unzipSync(new Uint8Array(await given[0].arrayBuffer()));
+      entries = zip.unzipSync(new Uint8Array(await given[0].arrayBuffer()));
     } catch (error) {
       throw new Error(given[0].name + ' is not a zip file');
     }
@@ -347,8 +348,26 @@ function timeStamp() {
          `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
 }
 
+// The zip library, fetched the first time a recording is zipped or
+// unzipped: starting the game needs none of it.
+let zipLibraryLoading = null;
+function zipLibrary() {
+  zipLibraryLoading = zipLibraryLoading || new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'fflate.js';
+    script.onload = () => resolve(window.fflate);
+    script.onerror = () => {
+      zipLibraryLoading = null;
+      reject(new Error('the zip library cannot be loaded'));
+    };
+    document.head.append(script);
+  });
+  return zipLibraryLoading;
+}
+
 // The recording as it stands, in one zip holding its folder.
-function downloadRecording() {
+async function downloadRecording() {
+  const zip = await zipLibrary();
   const FS = Module.FS;
   const folder = 'clodmere-session-' + timeStamp();
   const entries = {};
@@ -356,7 +375,7 @@ function downloadRecording() {
     if (FS.analyzePath(recordingFolder + '/' + name).exists)
       entries[folder + '/' + name] = FS.readFile(recordingFolder + '/' + name);
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([fflate.zipSync(entries)], {type: 'application/zip'}));
+  link.href = URL.createObjectURL(new Blob([zip.zipSync(entries)], {type: 'application/zip'}));
   link.download = folder + '.zip';
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
