@@ -3,6 +3,7 @@
 // phone's game, recorded, plays natively to the same lines and world.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
@@ -128,6 +129,12 @@ async function expectControlsClear(page, player) {
   }
 }
 
+// With CLODMERE_SCREENSHOTS=DIR, what a player sees at a step, as DIR/NAME.png.
+async function keepScreenshot(page, name) {
+  if (process.env.CLODMERE_SCREENSHOTS)
+    await page.screenshot({path: path.join(process.env.CLODMERE_SCREENSHOTS, name + '.png')});
+}
+
 // The recording's lines but its ticks.
 const recordedInput = async page => (await recordedScript(page)).split('\n').filter(line => line && !line.startsWith('tick'));
 
@@ -179,6 +186,7 @@ describe('touch alone', () => {
       await waitFor(async () => String(pixelAt(await gamePixels(page), 243, height - 13)) === String(gold),
                     'the marker at Gold');
       await page.touchscreen.tap(...await centreOf(page, 'Grass'));
+      await keepScreenshot(page, 'phone-in-play');
 
       // The grass right of the feet dug, then put back, by the same tap.
       const feet = await waitStanding(page);
@@ -212,6 +220,13 @@ describe('touch alone', () => {
       } finally {
         fs.rmSync(recording.folder, {recursive: true, force: true});
       }
+
+      // Turned upright, the page asks to be turned back; no control shows.
+      await page.setViewportSize({width: phone.viewport.height, height: phone.viewport.width});
+      await page.evaluate(() => scrollTo(0, 0));
+      await waitFor(() => page.locator('#turn-device').isVisible(), 'the request to turn the phone');
+      assert.ok(!(await page.locator('#touch-controls').isVisible()));
+      await keepScreenshot(page, 'phone-upright');
     });
   });
 
