@@ -1,8 +1,11 @@
 // The devices whose input reaches the game as device input (core/
 // device_input.h) rather than through the library's keyboard and mouse:
-// touch on the page in a browser. system_input_web.cpp and
-// system_input_desktop.cpp each give all of it.
+// touch and gamepads on the page in a browser, the library's joysticks on
+// the desktop. system_input_web.cpp and system_input_desktop.cpp each give
+// all of it.
 #pragma once
+
+#include "core/device_input.h"
 
 #include <allegro5/allegro.h>
 
@@ -12,3 +15,11 @@ void startDeviceInput(ALLEGRO_EVENT_QUEUE *queue);
 // Says that live play has begun (the menu is done, no session plays back):
 // a page shows its touch controls from here on.
 void announceLivePlay();
+
+// The device inputs one event from the queue stands for: the one it carries,
+// or a joystick's button, axis, arrival or departure. None for any other.
+struct DeviceInputs {
+    DeviceInput inputs[2 * maxPads];
+    int count;
+};
+DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event);

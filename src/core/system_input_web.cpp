@@ -1,9 +1,13 @@
-// Touch in a browser: the page (tools/web/page/touch.js) turns fingers into
-// device input and hands it to the game through the one function below.
+// Touch and gamepads in a browser: the page (tools/web/page/touch.js and
+// gamepad.js) turns fingers and pads into device input and hands it to the
+// game through the one function below. The library's joysticks are not
+// started: the page reads the pads only while one is connected.
 #include "core/device_input.h"
 #include "core/system_input.h"
 
 #include <emscripten.h>
+
+#include <cstring>
 
 namespace {
 
@@ -13,21 +17,34 @@ bool pageInputStarted = false;
 } // namespace
 
 // The page's entry: 1 once the input is queued, 0 before the game listens.
-extern "C" EMSCRIPTEN_KEEPALIVE int clodmereDeviceInput(int action, int keycode, int x, int y)
+// The three numbers are those of the event (core/device_input.cpp): a key
+// code, or a tap's place, or a pad, its control and its value.
+extern "C" EMSCRIPTEN_KEEPALIVE int clodmereDeviceInput(int action, int first, int second, int third)
 {
-    DeviceInput input{static_cast<DeviceAction>(action), keycode, x, y};
-    ALLEGRO_EVENT event = makeDeviceInputEvent(input);
+    ALLEGRO_EVENT event;
+    std::memset(&event, 0, sizeof event);
+    event.user.type = deviceInputEventType;
+    event.user.data1 = action;
+    event.user.data2 = first;
+    event.user.data3 = second;
+    event.user.data4 = third;
     DeviceInput checked;
     if (!pageInputStarted || !readDeviceInput(event, checked))
         return 0;
     return al_emit_user_event(&pageInput, &event, nullptr) ? 1 : 0;
 }
 
+EM_JS(void, tellPageInputStarted, (), {
+    if (Module.onDeviceInputStarted)
+        Module.onDeviceInputStarted();
+});
+
 void startDeviceInput(ALLEGRO_EVENT_QUEUE *queue)
 {
     al_init_user_event_source(&pageInput);
     al_register_event_source(queue, &pageInput);
     pageInputStarted = true;
+    tellPageInputStarted();
 }
 
 EM_JS(void, tellPageOfLivePlay, (), {
@@ -36,3 +53,10 @@ EM_JS(void, tellPageOfLivePlay, (), {
 });
 
 void announceLivePlay() { tellPageOfLivePlay(); }
+
+DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event)
+{
+    DeviceInputs found{};
+    found.count = readDeviceInput(event, found.inputs[0]) ? 1 : 0;
+    return found;
+}

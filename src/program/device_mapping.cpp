@@ -8,7 +8,7 @@
 
 namespace {
 
-int buttonForTap(const GameState &state, const Block *grid, int x, int y)
+unsigned buttonForTap(const GameState &state, const Block *grid, int x, int y)
 {
     if (y >= state.screenHeight - hudBandFromBottom)
         return primaryMouseButton;
@@ -21,14 +21,9 @@ int buttonForTap(const GameState &state, const Block *grid, int x, int y)
 
 } // namespace
 
-bool keyOrClickFor(const ALLEGRO_EVENT &deviceEvent, const GameState &state, const Block *grid,
-                   ALLEGRO_EVENT &event)
+bool keyOrClickFor(const DeviceInput &input, const GameState &state, const Block *grid, ALLEGRO_EVENT &event)
 {
-    DeviceInput input;
-    if (!readDeviceInput(deviceEvent, input))
-        return false;
     std::memset(&event, 0, sizeof event);
-    event.any.timestamp = deviceEvent.any.timestamp;
     switch (input.action) {
     case DeviceAction::keyDown:
     case DeviceAction::keyUp:
@@ -39,8 +34,9 @@ bool keyOrClickFor(const ALLEGRO_EVENT &deviceEvent, const GameState &state, con
         event.type = ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
         event.mouse.x = input.x;
         event.mouse.y = input.y;
-        event.mouse.button = static_cast<unsigned int>(buttonForTap(state, grid, input.x, input.y));
+        event.mouse.button = buttonForTap(state, grid, input.x, input.y);
         return true;
+    default:
+        return false;
     }
-    return false;
 }

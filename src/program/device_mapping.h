@@ -9,13 +9,9 @@
 
 #include <allegro5/events.h>
 
-constexpr int primaryMouseButton = 1;
-constexpr int otherMouseButton = 2;
-
-// The key event or the mouse-button press for one device input event. A
-// tap is a press at its game pixel: with the primary button on the HUD's
-// band (Save, Load) and on a solid cell, which only digging changes; with
-// the other button on an open cell, which only placing fills. So a finger
-// never needs a mode. False for an event that carries no device input.
-bool keyOrClickFor(const ALLEGRO_EVENT &deviceEvent, const GameState &state, const Block *grid,
-                   ALLEGRO_EVENT &event);
+// The key event or the mouse-button press for a touch. A tap is a press at
+// its game pixel: with the primary button on the HUD's band (Save, Load)
+// and on a solid cell, which only digging changes; with the other button on
+// an open cell, which only placing fills. So a finger never needs a mode.
+// False for a pad's input (core/pad_mapping.h).
+bool keyOrClickFor(const DeviceInput &input, const GameState &state, const Block *grid, ALLEGRO_EVENT &event);

@@ -13,4 +13,6 @@ ALLEGRO_BITMAP *hudButtonBitmap = nullptr;
 ALLEGRO_BITMAP *hudBarBitmap = nullptr;
 Presentation presentation = {};
 ScaledPicture scaledPicture;
+Pads pads = {};
+ALLEGRO_BITMAP *whitePixel = nullptr;
 } // namespace program

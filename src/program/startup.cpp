@@ -90,6 +90,7 @@ void startWithDisplay(int width, int height, bool liveInput)
     std::printf("Initializing Player\n");
     gameState = newGameState(createPlayerBitmap());
 
+    whitePixel = createWhitePixel();
     hudButtonBitmap = createHudButtonBitmap();
 }
 
@@ -138,7 +139,8 @@ void startUp(double handScale)
 {
     startLibrary();
     startWithDisplay(startWindowWidth, startWindowHeight, true);
-    gameState = runStartMenu(gameState, hudFont, display, eventQueue, currentEvent, handScale, presentation);
+    gameState = runStartMenu(gameState, {hudFont, whitePixel}, display, eventQueue, currentEvent, pads, handScale,
+                             presentation);
     if (!display)
         failStartUp("Failed to create display!\n");
     if (!preparePicture(scaledPicture, presentation))

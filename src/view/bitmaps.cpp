@@ -29,3 +29,5 @@ ALLEGRO_BITMAP *createHudButtonBitmap()
 }
 
 ALLEGRO_BITMAP *createHudBarBitmap(int width) { return createFilledBitmap(width, hudBarHeight, al_map_rgb(0, 0, 0)); }
+
+ALLEGRO_BITMAP *createWhitePixel() { return createFilledBitmap(1, 1, al_map_rgb(255, 255, 255)); }

@@ -1,12 +1,14 @@
 // The start menu, with its six buttons and their click areas.
 #include "view/start_menu.h"
 
-#include "core/device_input.h"
+#include "core/system_input.h"
+#include "view/aim_cursor.h"
 #include "view/bitmaps.h"
 #include "view/game_window.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -61,21 +63,45 @@ void waitForMenuEvent(ALLEGRO_EVENT_QUEUE *queue, ALLEGRO_EVENT &event)
         quitFromMenu();
 }
 
-// Where a mouse button was pressed or a finger tapped; false for anything
-// else. Which button it was does not matter here.
-bool isMenuClick(const ALLEGRO_EVENT &event, int &x, int &y)
+constexpr int faceCount = static_cast<int>(std::size(menuButtons));
+constexpr int firstPadFace = 4; // New World: a pad's first press shows the cursor there
+
+int faceCentreX(int face) { return menuButtons[face].faceX + menuButtonWidth / 2; }
+
+// The face a pad's move goes to from `face`: along its row, or to the
+// nearest face of the other row.
+int neighbourFace(int face, const MenuPadAction &move)
 {
-    DeviceInput input;
-    if (readDeviceInput(event, input) && input.action == DeviceAction::tap) {
-        x = input.x;
-        y = input.y;
-        return true;
+    const int row = menuButtons[face].faceY;
+    int best = face;
+    for (int other = 0; other < faceCount; other++) {
+        const int dx = faceCentreX(other) - faceCentreX(face), dy = menuButtons[other].faceY - row;
+        const bool onTheWay = move.across ? dy == 0 && dx * move.across > 0 : dy * move.down > 0;
+        if (onTheWay && (best == face || std::abs(dx) < std::abs(faceCentreX(best) - faceCentreX(face))))
+            best = other;
     }
-    if (event.type != ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
-        return false;
-    x = event.mouse.x;
-    y = event.mouse.y;
-    return true;
+    return best;
+}
+
+// What one input does in the menu: a tap clicks where it lands; a pad moves
+// its cursor between the faces and clicks the face it is on. The first
+// thing a pad does only shows the cursor.
+MenuOutcome takeMenuInput(const DeviceInput &input, Pads &pads, int &padFace, MenuSelection &selection)
+{
+    if (input.action == DeviceAction::tap)
+        return clickStartMenu(selection, input.x, input.y);
+    const MenuPadAction move = takeMenuPadInput(pads, input);
+    if (!move.across && !move.down && !move.confirm)
+        return MenuOutcome::stay;
+    if (padFace < 0) {
+        padFace = firstPadFace;
+        return MenuOutcome::stay;
+    }
+    padFace = neighbourFace(padFace, move);
+    if (!move.confirm)
+        return MenuOutcome::stay;
+    const MenuButton &face = menuButtons[padFace];
+    return clickStartMenu(selection, faceCentreX(padFace), face.faceY + menuButtonHeight / 2);
 }
 
 } // namespace
@@ -116,7 +142,7 @@ void gameDisplaySize(const MenuSelection &selection, const ALLEGRO_MONITOR_INFO 
     }
 }
 
-void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font)
+void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font, ALLEGRO_BITMAP *whitePixel, int padFace)
 {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255), black = al_map_rgb(0, 0, 0);
@@ -131,11 +157,13 @@ void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font)
             al_draw_text(font, black, static_cast<float>(button.faceX + menuButtonWidth / 2),
                          static_cast<float>(button.faceY + labelBelowFaceTop), ALLEGRO_ALIGN_CENTRE, button.label);
     }
+    if (whitePixel && padFace >= 0 && padFace < faceCount)
+        drawAimFrame(whitePixel, menuButtons[padFace].faceX, menuButtons[padFace].faceY, menuButtonWidth, menuButtonHeight);
     al_flip_display();
 }
 
-GameState runStartMenu(GameState state, ALLEGRO_FONT *font, ALLEGRO_DISPLAY *&display,
-                       ALLEGRO_EVENT_QUEUE *queue, ALLEGRO_EVENT event, double handScale, Presentation &shown)
+GameState runStartMenu(GameState state, const MenuLook &look, ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue,
+                       ALLEGRO_EVENT event, Pads &pads, double handScale, Presentation &shown)
 {
     ALLEGRO_BITMAP *menuButtonBitmap =
         createFilledBitmap(menuButtonWidth, menuButtonHeight, al_map_rgb(165, 165, 165));
@@ -144,20 +172,23 @@ GameState runStartMenu(GameState state, ALLEGRO_FONT *font, ALLEGRO_DISPLAY *&di
     bool monitorKnown = queryGameMonitor(monitor);
     al_set_target_bitmap(al_get_backbuffer(display));
 
-    drawStartMenu(menuButtonBitmap, font);
+    int padFace = -1; // none until a pad is used
+    drawStartMenu(menuButtonBitmap, look.font, look.white, padFace);
     waitForMenuEvent(queue, event);
 
     MenuSelection selection = {state.screenWidth, state.screenHeight, false};
     MenuOutcome outcome = MenuOutcome::stay;
     for (;;) {
-        int x = 0, y = 0;
-        if (isMenuClick(event, x, y))
-            outcome = clickStartMenu(selection, x, y);
+        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
+            outcome = clickStartMenu(selection, event.mouse.x, event.mouse.y);
+        const DeviceInputs inputs = deviceInputsOf(event);
+        for (int i = 0; i < inputs.count && outcome == MenuOutcome::stay; i++)
+            outcome = takeMenuInput(inputs.inputs[i], pads, padFace, selection);
         if (outcome != MenuOutcome::stay)
             break;
         // A burst of events costs one redraw.
         if (al_is_event_queue_empty(queue))
-            drawStartMenu(menuButtonBitmap, font);
+            drawStartMenu(menuButtonBitmap, look.font, look.white, padFace);
         waitForMenuEvent(queue, event);
     }
     if (outcome == MenuOutcome::loadWorld)

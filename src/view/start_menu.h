@@ -3,24 +3,35 @@
 #pragma once
 
 #include "core/game_state.h"
+#include "core/pad_mapping.h"
 #include "view/presentation.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
-// Waits for clicks in the start window in `display`. On New World or Load
+// What the menu draws with: the HUD's font (none: only the faces), and the
+// white pixel of a pad's cursor.
+struct MenuLook {
+    ALLEGRO_FONT *font;
+    ALLEGRO_BITMAP *white;
+};
+
+// Waits for clicks in the start window in `display`: a mouse's, a tap's,
+// or a pad's at the face its cursor is on (`pads`). On New World or Load
 // World it destroys the start window, puts the game display in `display`,
 // registered with `queue`, and returns the state with the chosen size (and
 // `loadSavedWorld` set for Load World), and in `shown` how the game's picture
 // fits the window, at `handScale` or at the desktop's scale. Closing the start window prints
 // "Quitting." and ends the process with status 1. A game display that cannot
 // be created comes back empty.
-GameState runStartMenu(GameState state, ALLEGRO_FONT *font, ALLEGRO_DISPLAY *&display,
-                       ALLEGRO_EVENT_QUEUE *queue, ALLEGRO_EVENT event, double handScale, Presentation &shown);
+GameState runStartMenu(GameState state, const MenuLook &look, ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue,
+                       ALLEGRO_EVENT event, Pads &pads, double handScale, Presentation &shown);
 
 // Draws the whole menu to the current target and flips. Without a font only
-// the faces are drawn.
-void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font);
+// the faces are drawn; with a white pixel and a pad's face (0 to 5, as the
+// menu lists them), a frame round that face.
+void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font, ALLEGRO_BITMAP *white = nullptr,
+                   int padFace = -1);
 
 // What the menu has chosen so far.
 struct MenuSelection {

@@ -11,9 +11,14 @@
 
 namespace {
 
-ALLEGRO_EVENT deviceEvent(DeviceAction action, int keycode, int x, int y)
+DeviceInput touch(DeviceAction action, int keycode, int x, int y)
 {
-    return makeDeviceInputEvent({action, keycode, x, y});
+    DeviceInput input{};
+    input.action = action;
+    input.keycode = keycode;
+    input.x = x;
+    input.y = y;
+    return input;
 }
 
 TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryButton)
@@ -32,7 +37,7 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
     // again with the other, at the same pixel.
     ALLEGRO_EVENT click;
     for (const auto &[button, type] : {std::pair{1u, blockUnderground}, std::pair{2u, blockGrass}}) {
-        ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
+        ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
         EXPECT_EQ(click.type, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN);
         EXPECT_EQ(click.mouse.button, button);
         EXPECT_EQ(click.mouse.x, 735);
@@ -45,24 +50,22 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
     // Save, Load and the HUD's texts over open cells; a pixel past the
     // grid's edge.
     for (const auto &[x, y] : {std::pair{1440 - 80, 899}, {1439, 899}, {20, 900 - 60}, {-5000, 10}}) {
-        ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::tap, 0, x, y), state, grid.get(), click));
+        ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::tap, 0, x, y), state, grid.get(), click));
         EXPECT_EQ(click.mouse.button, 1u) << x << ", " << y;
     }
 
-    ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::keyDown, keyLeft, 0, 0), state, grid.get(), click));
+    ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::keyDown, keyLeft, 0, 0), state, grid.get(), click));
     EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_DOWN);
     EXPECT_EQ(click.keyboard.keycode, keyLeft);
-    ASSERT_TRUE(keyOrClickFor(deviceEvent(DeviceAction::keyUp, ALLEGRO_KEY_4, 0, 0), state, grid.get(), click));
+    ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::keyUp, ALLEGRO_KEY_4, 0, 0), state, grid.get(), click));
     EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_UP);
     EXPECT_EQ(click.keyboard.keycode, ALLEGRO_KEY_4);
 
-    // What no device sends: an unknown action, a key code out of range, an
-    // event of another kind.
-    EXPECT_FALSE(keyOrClickFor(deviceEvent(static_cast<DeviceAction>(9), keyLeft, 0, 0), state, grid.get(), click));
-    EXPECT_FALSE(keyOrClickFor(deviceEvent(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0), state, grid.get(), click));
-    ALLEGRO_EVENT tick{};
-    tick.type = ALLEGRO_EVENT_TIMER;
-    EXPECT_FALSE(keyOrClickFor(tick, state, grid.get(), click));
+    // A pad's input is no touch; what no device sends is refused as it is read.
+    EXPECT_FALSE(keyOrClickFor(touch(DeviceAction::padAxis, 0, 0, 0), state, grid.get(), click));
+    DeviceInput read;
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touch(static_cast<DeviceAction>(9), keyLeft, 0, 0)), read));
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touch(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0)), read));
 }
 
 } // namespace

@@ -1,0 +1,185 @@
+// A whole game with a gamepad alone: the pad is the page's own stand-in
+// for navigator.getGamepads, in the standard mapping, plugged in and out
+// with the browser's events. Its recording plays natively the same.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {
+  canvasPixels, consoleLines, downloadRecording, downloadSave, grass, launchBrowser, linesAfter, pixelAt, playerBox,
+  recordedScript, replayNatively, serve, waitFor, waitForLine, withoutHandles,
+} from './support.mjs';
+
+const button = {a: 0, lb: 4, rb: 5, lt: 6, rt: 7, up: 12, down: 13, left: 14, right: 15};
+const axis = {leftX: 0, rightX: 2, rightY: 3};
+const same = (a, b) => String(a) === String(b);
+
+let server;
+before(async () => { server = await serve(); });
+after(() => server.close());
+
+// The stand-in pad, before the page loads. Each change of it is done once
+// the page has read the pad after it; a flick of a stick lasts one reading.
+function fakePad() {
+  const pad = {index: 0, id: 'Stand-in pad (STANDARD GAMEPAD)', mapping: 'standard', connected: true, timestamp: 0,
+               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+               axes: [0, 0, 0, 0]};
+  let pads = [null, null, null, null], afterReading = [];
+  navigator.getGamepads = () => {
+    const read = pads.map(shown => shown && {...shown, buttons: shown.buttons.slice(), axes: shown.axes.slice()});
+    const then = afterReading;
+    afterReading = [];
+    then.forEach(next => next());
+    return read;
+  };
+  const announce = type => window.dispatchEvent(Object.assign(new Event(type), {gamepad: pad}));
+  const read = () => new Promise(resolve => afterReading.push(resolve));
+  window.pad = {
+    plug: () => { pad.connected = true; pads = [pad, null, null, null]; announce('gamepadconnected'); },
+    // Plugged in again, it comes back at rest.
+    unplug: () => {
+      pad.connected = false;
+      pads = [null, null, null, null];
+      pad.axes.fill(0);
+      announce('gamepaddisconnected');
+    },
+    button: (index, value) => { pad.buttons[index] = {pressed: value > 0.5, touched: value > 0, value}; return read(); },
+    axis: (index, value) => { pad.axes[index] = value; return read(); },
+    flick: async (index, value) => {
+      await window.pad.axis(index, value);
+      await window.pad.axis(index, 0);
+    },
+  };
+}
+
+const setPad = (page, kind, index, value) =>
+  page.evaluate(([kind, index, value]) => window.pad[kind](index, value), [kind, index, value]);
+
+async function press(page, index) {
+  await setPad(page, 'button', index, 1);
+  await setPad(page, 'button', index, 0);
+}
+
+// The top left corner of the cell the aim cursor frames, from the white
+// of its frame (the HUD's white texts lie left of x 1000).
+function cursorCell(image) {
+  let left = Infinity, top = Infinity;
+  for (let y = 0; y < image.height; y++)
+    for (let x = 0; x < image.width; x++)
+      if ((y < image.height - 60 || x > 1000) && same(pixelAt(image, x, y), [255, 255, 255])) {
+        left = Math.min(left, x);
+        top = Math.min(top, y);
+      }
+  return [left + 2, top + 2];
+}
+
+// The right stick moves the cursor onto the cell drawn at `target`: held
+// to the end while far, flicked a slot at a time when near.
+async function aimAt(page, target) {
+  await waitFor(async () => {
+    const gaps = cursorCell(await canvasPixels(page)).map((at, i) => (target[i] - at) / 10);
+    const far = gaps.some(gap => Math.abs(gap) > 10);
+    for (const [i, gap] of gaps.entries())
+      await setPad(page, 'axis', axis.rightX + i, far ? Math.sign(gap) : 0);
+    if (!far)
+      for (const [i, gap] of gaps.entries())
+        if (gap)
+          await setPad(page, 'flick', axis.rightX + i, 0.7 * Math.sign(gap));
+    return gaps.every(gap => gap === 0);
+  }, 'the cursor on the cell at ' + target);
+}
+
+async function holdUntil(page, kind, index, value, condition, what) {
+  await setPad(page, kind, index, value);
+  await waitFor(condition, what);
+  await setPad(page, kind, index, 0);
+}
+
+async function pressAndSee(page, index, line) {
+  const seen = (await consoleLines(page)).filter(printed => printed === line).length;
+  await press(page, index);
+  await waitForLine(page, line, seen + 1);
+}
+
+test('a gamepad alone plays a whole game, hot-plugged, and its recording plays natively the same', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = browser.page;
+    await page.addInitScript(fakePad);
+    await page.goto(server.url + '?record');
+    await waitForLine(page, 'Initializing Player');
+    await page.evaluate(() => window.pad.plug());
+    // The first press shows the cursor on New World; up goes to 1440x900.
+    await press(page, button.a);
+    await setPad(page, 'button', button.up, 1);
+    await setPad(page, 'button', button.up, 0);
+    await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
+    await press(page, button.down);
+    await pressAndSee(page, button.rt, 'Starting to Draw.');
+
+    const standingAt = async () => waitFor(async () => {
+      const image = await canvasPixels(page), box = playerBox(image);
+      return box && box[1] === 450 && same(pixelAt(image, box[0] + 5, 475), grass) && box;
+    }, 'the player standing on the grass');
+    const start = await standingAt();
+    const playerLeft = async () => playerBox(await canvasPixels(page))[0];
+    await holdUntil(page, 'axis', axis.leftX, 1, async () => await playerLeft() >= start[0] + 30, 'walking right');
+    await holdUntil(page, 'button', button.left, 1, async () => await playerLeft() <= start[0] + 10, 'walking left');
+    await holdUntil(page, 'button', button.a, 1, async () => {
+      const image = await canvasPixels(page);
+      return !same(pixelAt(image, playerBox(image)[0] + 5, 475), grass);
+    }, 'a jump');
+    // Each block: Grass, Stone, Gold, then back to Grass.
+    for (let i = 0; i < 3; i++)
+      await press(page, button.rb);
+    await waitFor(async () => same(pixelAt(await canvasPixels(page), 243, 900 - 13), [255, 255, 0]), 'Gold chosen');
+    await press(page, button.lb);
+    await press(page, button.lb);
+
+    // The cursor shows on the player; the grass right of its feet, dug,
+    // then filled again.
+    const feet = await standingAt();
+    const cell = [feet[0] + 15, 475];
+    await aimAt(page, [Math.floor(cell[0] / 10) * 10, 470]);
+    if (process.env.CLODMERE_SCREENSHOTS) {
+      const box = await page.locator('#canvas').boundingBox();
+      await page.screenshot({path: path.join(process.env.CLODMERE_SCREENSHOTS, 'gamepad-cursor.png'),
+                             clip: {x: box.x + Math.max(0, feet[0] - 100), y: box.y + 370, width: 240, height: 150}});
+    }
+    for (const [trigger, colour] of [[button.rt, [0, 0, 0]], [button.lt, grass]]) {
+      await press(page, trigger);
+      await waitFor(async () => same(pixelAt(await canvasPixels(page), ...cell), colour), 'the cell dug or filled');
+    }
+
+    // Unplugged while walking, the pad lets go; plugged in again, it plays on.
+    await setPad(page, 'axis', axis.leftX, -1);
+    await waitFor(async () => (await recordedScript(page)).includes('down 82'), 'walking left');
+    await page.evaluate(() => window.pad.unplug());
+    await waitFor(async () => (await recordedScript(page)).endsWith('up 82\n'), 'the unplugged pad letting go');
+    await page.evaluate(() => window.pad.plug());
+    await aimAt(page, [1370, 890]);
+    await pressAndSee(page, button.rt, 'Saved the world!');
+    await aimAt(page, [1430, 890]);
+    await pressAndSee(page, button.rt, 'Loaded the world!');
+
+    const input = (await recordedScript(page)).split('\n').filter(line => line && !line.startsWith('tick'));
+    assert.deepEqual(input, [
+      'down 83', 'up 83', 'down 82', 'up 82', 'down 84', 'up 84', 'down 29', 'up 29', 'down 30', 'up 30',
+      'down 31', 'up 31', 'down 30', 'up 30', 'down 29', 'up 29',
+      `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 1`, `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 2`,
+      'down 82', 'up 82', 'click 1375 895 1', 'click 1435 895 1',
+    ]);
+    const saved = await downloadSave(page);
+    const recording = await downloadRecording(page);
+    try {
+      const native = replayNatively(recording.session);
+      assert.deepEqual(native.lines.slice(1, -1), linesAfter(await consoleLines(page), 'Starting to Draw.'));
+      assert.deepEqual(withoutHandles(native.world), withoutHandles(saved));
+    } finally {
+      fs.rmSync(recording.folder, {recursive: true, force: true});
+    }
+  } finally {
+    await browser.close();
+  }
+});
