@@ -15,8 +15,6 @@ ALLEGRO_DISPLAY *openGameWindow(int32_t gameWidth, int32_t gameHeight, bool full
         shown = presentGame(gameWidth, gameHeight, gameWidth, gameHeight, 1);
         return display;
     }
-    // Full screen shows the whole game, which is a pixel larger each way
-    // than the monitor, as large as fits.
     double scale = handScale > 0 ? handScale : 1;
     if (fullScreen) {
         // The window manager is asked for the whole monitor, over its panels.
@@ -31,13 +29,16 @@ ALLEGRO_DISPLAY *openGameWindow(int32_t gameWidth, int32_t gameHeight, bool full
     }
     if (!display)
         return nullptr;
-    shown = presentGame(gameWidth, gameHeight, al_get_display_width(display), al_get_display_height(display), scale);
+    const int32_t width = al_get_display_width(display), height = al_get_display_height(display);
+    shown = fullScreen ? presentFromCorner(gameWidth, gameHeight, width, height, scale)
+                       : presentGame(gameWidth, gameHeight, width, height, scale);
     return display;
 }
 
 Presentation refitGameWindow(ALLEGRO_DISPLAY *display, const Presentation &shown)
 {
     al_acknowledge_resize(display);
-    return presentGame(shown.gameWidth, shown.gameHeight, al_get_display_width(display),
-                       al_get_display_height(display), shown.wanted);
+    const int32_t width = al_get_display_width(display), height = al_get_display_height(display);
+    return shown.fromCorner ? presentFromCorner(shown.gameWidth, shown.gameHeight, width, height, shown.wanted)
+                            : presentGame(shown.gameWidth, shown.gameHeight, width, height, shown.wanted);
 }

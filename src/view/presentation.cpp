@@ -59,7 +59,15 @@ Presentation presentGame(int32_t gameWidth, int32_t gameHeight, int32_t windowWi
     const int32_t shownWidth = std::min(windowWidth, static_cast<int32_t>(std::lround(gameWidth * shownScale)));
     const int32_t shownHeight = std::min(windowHeight, static_cast<int32_t>(std::lround(gameHeight * shownScale)));
     return {gameWidth,  gameHeight, windowWidth, windowHeight, scale, shownScale, (windowWidth - shownWidth) / 2,
-            (windowHeight - shownHeight) / 2, shownWidth, shownHeight};
+            (windowHeight - shownHeight) / 2, shownWidth, shownHeight, false};
+}
+
+Presentation presentFromCorner(int32_t gameWidth, int32_t gameHeight, int32_t windowWidth, int32_t windowHeight,
+                               double scale)
+{
+    const int32_t shownWidth = static_cast<int32_t>(std::lround(gameWidth * scale));
+    const int32_t shownHeight = static_cast<int32_t>(std::lround(gameHeight * scale));
+    return {gameWidth, gameHeight, windowWidth, windowHeight, scale, scale, 0, 0, shownWidth, shownHeight, true};
 }
 
 bool windowToGame(const Presentation &shown, int32_t windowX, int32_t windowY, int32_t &gameX, int32_t &gameY)

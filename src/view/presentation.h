@@ -15,6 +15,7 @@ struct Presentation {
     double scale;  // the scale shown: the one asked for, or less where it does not fit
     // The picture's place in the window.
     int32_t left, top, shownWidth, shownHeight;
+    bool fromCorner; // whole from the top left corner, past the window's edges
 };
 
 // The largest scale at which the game fits the room: `wanted` lowered to a
@@ -41,15 +42,23 @@ WindowPlace placeGameWindow(int32_t gameWidth, int32_t gameHeight, ScreenArea us
 Presentation presentGame(int32_t gameWidth, int32_t gameHeight, int32_t windowWidth, int32_t windowHeight,
                          double scale);
 
+// The picture at `scale` whole from the window's top left corner, what does
+// not fit past its right and bottom edges: the game's frameless full-screen
+// window, a pixel larger than the monitor each way, is shown as it is.
+Presentation presentFromCorner(int32_t gameWidth, int32_t gameHeight, int32_t windowWidth, int32_t windowHeight,
+                               double scale);
+
 // The game pixel under a window pixel; false on the bars around the picture.
 bool windowToGame(const Presentation &shown, int32_t windowX, int32_t windowY, int32_t &gameX, int32_t &gameY);
 
 // The window pixel at the centre of a game pixel's place in the picture.
 void gameToWindow(const Presentation &shown, int32_t gameX, int32_t gameY, int32_t &windowX, int32_t &windowY);
 
-// Whether the window is the game's pixels as they are: nothing scaled, no bars.
+// Whether the window shows the game's pixels as they are, from its corner:
+// nothing scaled, no bars, the frame drawn on the display itself.
 inline bool isActualSize(const Presentation &shown)
 {
-    return shown.windowWidth == shown.gameWidth && shown.windowHeight == shown.gameHeight &&
-           shown.shownWidth == shown.gameWidth && shown.shownHeight == shown.gameHeight;
+    return shown.left == 0 && shown.top == 0 && shown.shownWidth == shown.gameWidth &&
+           shown.shownHeight == shown.gameHeight && shown.shownWidth >= shown.windowWidth &&
+           shown.shownHeight >= shown.windowHeight;
 }

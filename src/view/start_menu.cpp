@@ -130,15 +130,16 @@ MenuOutcome clickStartMenu(MenuSelection &selection, int x, int y)
 }
 
 void gameDisplaySize(const MenuSelection &selection, const ALLEGRO_MONITOR_INFO &monitor, int32_t &width,
-                     int32_t &height)
+                     int32_t &height, double handScale)
 {
     width = selection.width;
     height = selection.height;
     if (selection.fullScreen) {
         // One pixel more than the monitor each way: the game has always
         // opened its frameless window at x2 - x1 + 1 by y2 - y1 + 1.
-        width = monitor.x2 - monitor.x1 + 1;
-        height = monitor.y2 - monitor.y1 + 1;
+        const double scale = handScale > 0 ? handScale : 1;
+        width = static_cast<int32_t>((monitor.x2 - monitor.x1) / scale) + 1;
+        height = static_cast<int32_t>((monitor.y2 - monitor.y1) / scale) + 1;
     }
 }
 
@@ -200,7 +201,7 @@ GameState runStartMenu(GameState state, const MenuLook &look, ALLEGRO_DISPLAY *&
     al_destroy_display(display);
     if (!monitorKnown)
         selection.fullScreen = false;
-    gameDisplaySize(selection, monitor, state.screenWidth, state.screenHeight);
+    gameDisplaySize(selection, monitor, state.screenWidth, state.screenHeight, handScale);
 
     display = openGameWindow(state.screenWidth, state.screenHeight, selection.fullScreen, monitor, frame, handScale,
                              shown);

@@ -47,6 +47,9 @@ enum class MenuOutcome { stay, newWorld, loadWorld };
 MenuOutcome clickStartMenu(MenuSelection &selection, int x, int y);
 
 // The game display's size: the selection's, or for full screen the monitor
-// rectangle's, which reaches one past its last pixel each way.
+// rectangle's, which reaches one past its last pixel each way. A scale set
+// by hand (`handScale` above 0) makes a full-screen game that much smaller
+// than the monitor, and one, shown at that scale: blocks and the HUD that
+// much larger, for a small screen seen from afar.
 void gameDisplaySize(const MenuSelection &selection, const ALLEGRO_MONITOR_INFO &monitor, int32_t &width,
-                     int32_t &height);
+                     int32_t &height, double handScale = 0);

@@ -69,16 +69,18 @@ class StartMenu(unittest.TestCase):
         if LAUNCHER:
             self.skipTest("full screen under Wine: an X error in Wine's X11 driver when the window closes")
 
-    def test_fullscreen_covers_the_monitor_and_shows_the_whole_game(self):
-        """The game stays a pixel larger than the monitor each way; its
-        picture is fitted to the monitor, the HUD's right edge included, and
-        a click on Save where it is shown saves."""
+    def test_fullscreen_covers_the_monitor_and_shows_the_game_from_its_corner(self):
+        """The game stays a pixel larger than the monitor each way, shown as
+        it is from the corner: its last column and row lie past the edge,
+        the Load face starts at game pixel 1881 on the screen too, and a
+        click on Save saves."""
         self.skip_full_screen_under_wine()
         game = self.launch()
         window = start_game(self.xserver, game, ["1200x700", "Fullscreen", "New World"], size=SCREEN)
-        wait_until(lambda: self.xserver.screenshot().getpixel((SCREEN[0] - 3, SCREEN[1] - 12)) == (165, 165, 165),
+        wait_until(lambda: self.xserver.screenshot().getpixel((1881, SCREEN[1] - 12)) == (165, 165, 165),
                    20, "the Load face at the screen's corner")
-        self.xserver.click((1921 - 80) * SCREEN[0] // 1921, (1081 - 10) * SCREEN[1] // 1081)
+        self.assertNotEqual(self.xserver.screenshot().getpixel((1880, SCREEN[1] - 12)), (165, 165, 165))
+        self.xserver.click(1921 - 80, 1081 - 10)
         game.wait_for_line("Saved the world!")
         self.close(game, window)
 

@@ -20,8 +20,8 @@ SIZES = {"1200x700": (1200, 700), "1440x900": (1440, 900), "1680x1050": (1680, 1
 class ScreenChecks(unittest.TestCase):
     """What every desktop's tests look at: where the window is and what a
     click where a face is shown does."""
-    def play(self, xserver, choice, imposed=False):
-        game = Game(xserver, GAME, data_dir=DATA)
+    def play(self, xserver, choice, imposed=False, args=()):
+        game = Game(xserver, GAME, data_dir=DATA, args=args)
         self.addCleanup(game.stop)
         # An imposed size is the start window's too, its menu in its corner.
         window = start_game(xserver, game, [choice, "New World"], size=None,
@@ -31,8 +31,12 @@ class ScreenChecks(unittest.TestCase):
 
     def shown_at(self, xserver, window, game_size, x, y):
         """The screen pixel at the middle of game pixel (x, y): the picture is
-        centred, at the desktop's scale of 1 or as large as fits below it."""
+        centred, at the desktop's scale of 1 or as large as fits below it;
+        full screen, a pixel larger than the window, from its corner."""
         left, top, width, height = xserver.window_geometry(window)
+        whole = max(1, width // (game_size[0] - 1))
+        if game_size == (width // whole + 1, height // whole + 1):
+            return left + x * whole + whole // 2, top + y * whole + whole // 2
         scale = min(1, width / game_size[0], height / game_size[1])
         shown = (round(game_size[0] * scale), round(game_size[1] * scale))
         return (left + (width - shown[0]) // 2 + int((2 * x + 1) * shown[0] // (2 * game_size[0])),
@@ -110,6 +114,15 @@ class Desktops(ScreenChecks):
         self.assert_inside_work_area(xserver, window)
         self.assertLess(xserver.window_size(window)[1], 1050)
         self.save_and_load_where_shown(xserver, game, window, (1680, 1050))
+        self.close(xserver, game, window)
+
+    def test_a_handheld_plays_full_screen_at_a_scale_set_by_hand(self):
+        """A 1280x800 handheld with `--scale 2`: the full-screen game is half
+        the screen and one, 641x401, each game pixel two screen pixels."""
+        xserver = self.desktop((1280, 800), panel=0)
+        game, window = self.play(xserver, "Fullscreen", args=["--scale", "2"])
+        self.assertEqual(xserver.window_geometry(window), (0, 0, 1280, 800))
+        self.save_and_load_where_shown(xserver, game, window, (641, 401))
         self.close(xserver, game, window)
 
     def test_a_high_density_screen_doubles_the_picture_and_a_click_digs_the_block_under_it(self):

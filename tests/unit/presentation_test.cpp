@@ -43,6 +43,24 @@ TEST(Presentation, WholeScalesShowEveryGamePixelAsASquareOfWindowPixels)
     expectRoundTripsAndBars(presentGame(1200, 700, 3840, 2160, 3));
 }
 
+// Full screen: the game a pixel larger than the monitor, drawn as it is from
+// the corner; at a scale set by hand, a handheld's smaller game doubled.
+TEST(Presentation, FullScreenShowsTheGameFromTheCornerItsLastPixelPastTheEdge)
+{
+    const Presentation monitor = presentFromCorner(1921, 1081, 1920, 1080, 1);
+    EXPECT_TRUE(isActualSize(monitor));
+    int32_t x, y;
+    ASSERT_TRUE(windowToGame(monitor, 1919, 1079, x, y));
+    EXPECT_EQ(x, 1919);
+    EXPECT_EQ(y, 1079);
+    const Presentation handheld = presentFromCorner(641, 401, 1280, 800, 2);
+    EXPECT_FALSE(isActualSize(handheld));
+    ASSERT_TRUE(windowToGame(handheld, 1279, 799, x, y));
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 399);
+    expectRoundTripsAndBars(handheld);
+}
+
 TEST(Presentation, FractionalScalesMapEveryWindowPixelInsideThePicture)
 {
     expectRoundTripsAndBars(presentGame(1200, 700, 1800, 1050, 1.5));

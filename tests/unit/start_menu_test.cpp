@@ -79,6 +79,11 @@ TEST(StartMenu, TheLastResolutionClickDecides)
     EXPECT_EQ(width, 1921); // one past the monitor each way
     EXPECT_EQ(height, 1081);
 
+    // A handheld's 1280x800 at a scale of 2 set by hand.
+    gameDisplaySize(selection, {0, 0, 1280, 800}, width, height, 2);
+    EXPECT_EQ(width, 641);
+    EXPECT_EQ(height, 401);
+
     MenuSelection untouched = {1440, 900, false};
     gameDisplaySize(untouched, monitor, width, height);
     EXPECT_EQ(width, 1440);

@@ -2,7 +2,7 @@
 compiled for the browser and run by Node (the same output and world digest
 as on Linux), its refusal of --frame, the page's cut font drawing the HUD as
 the whole font does, then the page in headless Chromium,
-played with a keyboard and a mouse and by touch.
+played with a keyboard and a mouse, by touch and with a gamepad.
 
     run_tests.py --web-build DIR --page DIR --replay TOOL --npm DIR
 """
@@ -70,7 +70,8 @@ def main():
     env = dict(os.environ, CLODMERE_WEB=os.path.abspath(options.page), CLODMERE_REPLAY=os.path.abspath(options.replay),
                CLODMERE_NPM=os.path.abspath(options.npm))
     if run(["node", "--test", "--test-concurrency=1", os.path.join(HERE, "page.test.mjs"),
-            os.path.join(HERE, "touch.test.mjs")], env=env, cwd=ROOT).returncode != 0:
+            os.path.join(HERE, "touch.test.mjs"), os.path.join(HERE, "gamepad.test.mjs")], env=env,
+           cwd=ROOT).returncode != 0:
         failed.append("the page in Chromium")
     if failed:
         raise SystemExit("failed in the browser build: " + ", ".join(failed))
