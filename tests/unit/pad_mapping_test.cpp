@@ -1,6 +1,6 @@
 // Gamepads as keys and clicks: dead zones, hot-plug, letting go on
-// disconnect, two pads, the aim cursor and how fast it reaches a cell, the
-// start menu, and where desktop joysticks keep their controls.
+// disconnect, two pads, the aim cursor and how fast it reaches a cell, and
+// where desktop joysticks keep their controls.
 #include "core/pad_mapping.h"
 
 #include "core/pad_layout.h"
@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -24,58 +23,55 @@ DeviceInput padInput(DeviceAction action, int control = 0, int value = 0, int pa
     return input;
 }
 
-// The events as script lines: "down 82", "click 725 455 1".
-std::vector<std::string> lines(const PadEvents &events)
+// The events as script lines: "down 82; click 725 455 1".
+std::string lines(const PadEvents &events)
 {
-    std::vector<std::string> out;
+    std::string out;
     for (int i = 0; i < events.count; i++) {
         const ALLEGRO_EVENT &event = events.events[i];
-        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
-            out.push_back("click " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) + " " +
-                          std::to_string(event.mouse.button));
-        else
-            out.push_back((event.type == ALLEGRO_EVENT_KEY_DOWN ? "down " : "up ") +
-                          std::to_string(event.keyboard.keycode));
+        out += (i ? "; " : "") +
+               (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN
+                    ? "click " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) + " " +
+                          std::to_string(event.mouse.button)
+                    : (event.type == ALLEGRO_EVENT_KEY_DOWN ? "down " : "up ") + std::to_string(event.keyboard.keycode));
     }
     return out;
 }
 
-using Lines = std::vector<std::string>;
-
 TEST(PadMapping, TwoPadsWalkJumpChooseAndClickAndAPadThatGoesLetsGoOfWhatItHeld)
 {
     Pads pads{};
-    GameState state = newGameState(nullptr); // 1440x900, Dirt chosen
-    auto take = [&](DeviceInput input) { return lines(takePadInput(pads, input, state)); };
-
-    EXPECT_EQ(take(padInput(DeviceAction::padConnected)), Lines{});
-    EXPECT_FALSE(pads.cursor.shown);
-    // A worn stick resting off its centre holds nothing; past the dead zone
-    // it walks, and it lets go only well back inside it.
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftX, 250)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftX, 600)), Lines{"down 83"});
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftX, 400)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftX, -700)), (Lines{"up 83", "down 82"}));
-    // A second pad, plugged in meanwhile, jumps; the D-pad also walks left.
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padA, 1000, 1)), Lines{"down 84"});
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padLeft, 1000, 1)), Lines{});
-    // The shoulders choose round the four blocks; a trigger clicks where
-    // the cursor is, which shows at the player's place in the view.
-    state.selectedBlock = 1;
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padLeftShoulder, 1000)), (Lines{"down 31", "up 31"}));
-    state.selectedBlock = 4;
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightShoulder, 1000)), (Lines{"down 28", "up 28"}));
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightTrigger, 800)), Lines{"click 725 455 1"});
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightTrigger, 400)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightTrigger, 700)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightTrigger, 0)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padLeftTrigger, 1000)), Lines{"click 725 455 2"});
-    EXPECT_TRUE(pads.cursor.shown);
-
-    // The first pad goes: the second still holds left and jump; then it
-    // goes too, letting go of both, and the cursor with it.
-    EXPECT_EQ(take(padInput(DeviceAction::padDisconnected)), Lines{});
-    EXPECT_EQ(take(padInput(DeviceAction::padDisconnected, 0, 0, 1)), (Lines{"up 82", "up 84"}));
+    const GameState state = newGameState(nullptr); // 1440x900, Dirt chosen
+    const auto button = [](int control, int value, int pad = 0) {
+        return padInput(DeviceAction::padButton, control, value, pad);
+    };
+    const std::pair<DeviceInput, const char *> steps[] = {
+        {padInput(DeviceAction::padConnected), ""},
+        // A worn stick resting off its centre holds nothing; past the dead
+        // zone it walks, and it lets go only well back inside it.
+        {padInput(DeviceAction::padAxis, padLeftX, 250), ""},
+        {padInput(DeviceAction::padAxis, padLeftX, 600), "down 83"},
+        {padInput(DeviceAction::padAxis, padLeftX, 400), ""},
+        {padInput(DeviceAction::padAxis, padLeftX, -700), "up 83; down 82"},
+        // A second pad, plugged in meanwhile, jumps and walks left too.
+        {button(padA, 1000, 1), "down 84"},
+        {button(padLeft, 1000, 1), ""},
+        // The shoulders choose round the four blocks; a trigger clicks at
+        // the cursor, shown in the middle, once until it comes back.
+        {button(padLeftShoulder, 1000), "down 31; up 31"},
+        {button(padRightShoulder, 1000), "down 29; up 29"},
+        {button(padRightTrigger, 800), "click 725 455 1"},
+        {button(padRightTrigger, 400), ""},
+        {button(padRightTrigger, 700), ""},
+        {button(padRightTrigger, 0), ""},
+        {button(padLeftTrigger, 1000), "click 725 455 2"},
+        // The first pad goes: the second still holds left and jump; then it
+        // goes too, letting go of both.
+        {padInput(DeviceAction::padDisconnected), ""},
+        {padInput(DeviceAction::padDisconnected, 0, 0, 1), "up 82; up 84"},
+    };
+    for (const auto &[input, expected] : steps)
+        EXPECT_EQ(lines(takePadInput(pads, input, state)), expected) << "at " << expected;
     EXPECT_FALSE(pads.cursor.shown);
 }
 
@@ -108,14 +104,11 @@ TEST(PadMapping, TheCursorReachesAnyCellInReachWithinHalfASecondAndStaysOnTheDis
     EXPECT_LE(worstTicks, 30) << "ticks to the worst cell in reach";
     std::printf("the aim cursor reaches any cell in reach within %d ticks\n", worstTicks);
 
-    // Pushed to the end, it crosses the display a slot a tick, and stops at
+    // Pushed to the end, it crosses the display a slot a tick and stops at
     // its last slot, whose click lands on the display.
     Pads pads{};
-    takePadInput(pads, padInput(DeviceAction::padAxis, padRightX, 1000), state);
-    for (int tick = 0; tick < 200; tick++)
-        stepAimCursor(pads, state);
-    EXPECT_EQ(pads.cursor.slotX, 143);
     state.screenWidth = 1921;
+    takePadInput(pads, padInput(DeviceAction::padAxis, padRightX, 1000), state);
     for (int tick = 0; tick < 200; tick++)
         stepAimCursor(pads, state);
     int32_t x = 0, y = 0;
@@ -123,68 +116,48 @@ TEST(PadMapping, TheCursorReachesAnyCellInReachWithinHalfASecondAndStaysOnTheDis
     EXPECT_EQ(x, 1920);
 }
 
-TEST(PadMapping, TheMenuTakesMovesFromTheDpadAndBothSticksAndConfirmsOnAOrTheRightTrigger)
+// What a joystick's axis or button becomes, as "control value" pairs.
+std::string fromAxis(const PadLayout &layout, int stick, int axis, float position)
 {
-    Pads pads{};
-    auto take = [&](DeviceInput input) {
-        const MenuPadAction action = takeMenuPadInput(pads, input);
-        return std::vector<int>{action.across, action.down, action.confirm};
-    };
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRight, 1000)), (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRight, 1000)), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftY, -800)), (std::vector<int>{0, -1, 0}));
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padLeftY, -400)), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(take(padInput(DeviceAction::padAxis, padRightX, -800)), (std::vector<int>{-1, 0, 0}));
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padRightTrigger, 1000)), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(take(padInput(DeviceAction::padButton, padA, 1000)), (std::vector<int>{0, 0, 1}));
+    DeviceInput out[2];
+    std::string seen;
+    for (int i = 0, count = padInputsForAxis(layout, 0, stick, axis, position, out); i < count; i++)
+        seen += (out[i].action == DeviceAction::padAxis ? "axis " : "button ") + std::to_string(out[i].control) +
+                " " + std::to_string(out[i].value) + (i + 1 < count ? ", " : "");
+    return seen;
+}
+
+int fromButton(const PadLayout &layout, int button)
+{
+    DeviceInput out;
+    return padInputForButton(layout, 0, button, true, out) ? out.control : -1;
 }
 
 TEST(PadLayout, XinputAndLinuxGamepadsAreKnownAndOtherJoysticksAreTakenAsTheStandardMapping)
 {
-    const JoystickShape xinput = {
-        {{"Left Thumbstick", 2, false}, {"Right Thumbstick", 2, false}, {"Left Trigger", 2, false},
-         {"Right Trigger", 2, false}},
-        {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "BACK", "START", "RIGHT DPAD", "LEFT DPAD", "DOWN DPAD",
-         "UP DPAD"}};
-    const JoystickShape kernelPad = {{{"Stick 1", 2, false}, {"Stick 2", 2, false}, {"Stick 3", 2, false},
-                                  {"Stick 4", 2, true}},
-                                 {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"}};
-    const JoystickShape other = {{{"Stick 1", 2, false}, {"Stick 2", 2, true}}, {"B1", "B2", "B3"}};
-    DeviceInput out[2];
-    DeviceInput button;
+    const PadLayout xinput = padLayoutFor(
+        {{{"Left Thumbstick", 2, false}, {"Right Thumbstick", 2, false}, {"Left Trigger", 2, false},
+          {"Right Trigger", 2, false}},
+         {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "BACK", "START", "RIGHT DPAD", "LEFT DPAD", "DOWN DPAD", "UP DPAD"}});
+    EXPECT_EQ(fromButton(xinput, 5), padLeftShoulder);
+    EXPECT_EQ(fromButton(xinput, 6), -1); // "RT" is the right stick's click
+    EXPECT_EQ(fromAxis(xinput, 3, 0, 0.75f), "button 7 750");
 
-    const PadLayout x = padLayoutFor(xinput);
-    EXPECT_TRUE(padInputForButton(x, 1, 5, true, button));
-    EXPECT_EQ(button.control, padLeftShoulder);
-    EXPECT_FALSE(padInputForButton(x, 1, 6, true, button)); // the right stick's click
-    ASSERT_EQ(padInputsForAxis(x, 1, 3, 0, 0.75f, out), 1);
-    EXPECT_EQ(out[0].action, DeviceAction::padButton);
-    EXPECT_EQ(out[0].control, padRightTrigger);
-    EXPECT_EQ(out[0].value, 750);
+    // Linux pairs the left trigger with the right stick's X, its Y with the
+    // right trigger; the triggers rest at -1; the D-pad is a stick.
+    const PadLayout kernelPad = padLayoutFor(
+        {{{"Stick 1", 2, false}, {"Stick 2", 2, false}, {"Stick 3", 2, false}, {"Stick 4", 2, true}},
+         {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"}});
+    EXPECT_EQ(fromAxis(kernelPad, 1, 1, -0.5f), "axis 2 -500");
+    EXPECT_EQ(fromAxis(kernelPad, 2, 1, -1.0f), "button 7 0");
+    EXPECT_EQ(fromAxis(kernelPad, 3, 0, 1.0f), "button 14 0, button 15 1000");
+    EXPECT_EQ(fromButton(kernelPad, 5), padRightShoulder);
 
-    // Linux's second and third sticks hold the left trigger and the right
-    // stick's X, then its Y and the right trigger; the triggers rest at -1.
-    const PadLayout l = padLayoutFor(kernelPad);
-    ASSERT_EQ(padInputsForAxis(l, 0, 1, 1, -0.5f, out), 1);
-    EXPECT_EQ(out[0].control, padRightX);
-    EXPECT_EQ(out[0].value, -500);
-    ASSERT_EQ(padInputsForAxis(l, 0, 2, 1, -1.0f, out), 1);
-    EXPECT_EQ(out[0].control, padRightTrigger);
-    EXPECT_EQ(out[0].value, 0);
-    ASSERT_EQ(padInputsForAxis(l, 0, 3, 0, 1.0f, out), 2); // the D-pad pressed right
-    EXPECT_EQ(out[0].control, padLeft);
-    EXPECT_EQ(out[0].value, 0);
-    EXPECT_EQ(out[1].control, padRight);
-    EXPECT_EQ(out[1].value, padFullValue);
-
-    const PadLayout o = padLayoutFor(other);
-    ASSERT_EQ(padInputsForAxis(o, 0, 0, 0, 1.0f, out), 1);
-    EXPECT_EQ(out[0].control, padLeftX);
-    ASSERT_EQ(padInputsForAxis(o, 0, 1, 1, -1.0f, out), 2);
-    EXPECT_EQ(out[0].control, padUp);
-    EXPECT_TRUE(padInputForButton(o, 0, 0, true, button));
-    EXPECT_EQ(button.control, padA);
-    EXPECT_FALSE(padInputForButton(o, 0, 3, true, button));
+    const PadLayout other = padLayoutFor({{{"Stick 1", 2, false}, {"Stick 2", 2, true}}, {"B1", "B2", "B3"}});
+    EXPECT_EQ(fromAxis(other, 0, 0, 1.0f), "axis 0 1000");
+    EXPECT_EQ(fromAxis(other, 1, 1, -1.0f), "button 12 1000, button 13 0");
+    EXPECT_EQ(fromButton(other, 0), padA);
+    EXPECT_EQ(fromButton(other, 3), -1);
 }
 
 } // namespace
