@@ -2,18 +2,16 @@
 // for navigator.getGamepads, in the standard mapping, plugged in and out
 // with the browser's events. Its recording plays natively the same.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  canvasPixels, consoleLines, downloadRecording, downloadSave, grass, launchBrowser, linesAfter, pixelAt, playerBox,
-  recordedScript, replayNatively, serve, waitFor, waitForLine, withoutHandles,
+  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox,
+  recordedInput, recordedScript, same, serve, waitFor, waitForLine,
 } from './support.mjs';
 
 const button = {a: 0, lb: 4, rb: 5, lt: 6, rt: 7, up: 12, down: 13, left: 14, right: 15};
 const axis = {leftX: 0, rightX: 2, rightY: 3};
-const same = (a, b) => String(a) === String(b);
 
 let server;
 before(async () => { server = await serve(); });
@@ -96,11 +94,7 @@ async function holdUntil(page, kind, index, value, condition, what) {
   await setPad(page, kind, index, 0);
 }
 
-async function pressAndSee(page, index, line) {
-  const seen = (await consoleLines(page)).filter(printed => printed === line).length;
-  await press(page, index);
-  await waitForLine(page, line, seen + 1);
-}
+const pressAndSee = (page, index, line) => doAndSee(page, () => press(page, index), line);
 
 test('a gamepad alone plays a whole game, hot-plugged, and its recording plays natively the same', async () => {
   const browser = await launchBrowser();
@@ -112,8 +106,7 @@ test('a gamepad alone plays a whole game, hot-plugged, and its recording plays n
     await page.evaluate(() => window.pad.plug());
     // The first press shows the cursor on New World; up goes to 1440x900.
     await press(page, button.a);
-    await setPad(page, 'button', button.up, 1);
-    await setPad(page, 'button', button.up, 0);
+    await press(page, button.up);
     await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
     await press(page, button.down);
     await pressAndSee(page, button.rt, 'Starting to Draw.');
@@ -163,22 +156,13 @@ test('a gamepad alone plays a whole game, hot-plugged, and its recording plays n
     await aimAt(page, [1430, 890]);
     await pressAndSee(page, button.rt, 'Loaded the world!');
 
-    const input = (await recordedScript(page)).split('\n').filter(line => line && !line.startsWith('tick'));
-    assert.deepEqual(input, [
+    assert.deepEqual(await recordedInput(page), [
       'down 83', 'up 83', 'down 82', 'up 82', 'down 84', 'up 84', 'down 29', 'up 29', 'down 30', 'up 30',
       'down 31', 'up 31', 'down 30', 'up 30', 'down 29', 'up 29',
       `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 1`, `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 2`,
       'down 82', 'up 82', 'click 1375 895 1', 'click 1435 895 1',
     ]);
-    const saved = await downloadSave(page);
-    const recording = await downloadRecording(page);
-    try {
-      const native = replayNatively(recording.session);
-      assert.deepEqual(native.lines.slice(1, -1), linesAfter(await consoleLines(page), 'Starting to Draw.'));
-      assert.deepEqual(withoutHandles(native.world), withoutHandles(saved));
-    } finally {
-      fs.rmSync(recording.folder, {recursive: true, force: true});
-    }
+    await expectNativeReplayAlike(page, await downloadSave(page));
   } finally {
     await browser.close();
   }

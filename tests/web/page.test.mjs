@@ -11,7 +11,7 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels, chooseRecording, clickCanvas, consoleLines, downloadRecording, downloadSave, gameTitle, grass,
+  canvasPixels, chooseRecording, clickCanvas, consoleLines, downloadSave, expectNativeReplayAlike, gameTitle, grass,
   launchBrowser, linesAfter, pixelAt, playerBox, recordedScript, replayNatively, saveSize, serve, startGame, waitFor,
   waitForLine, waitForPixel, withoutHandles, fflate, zipSession,
 } from './support.mjs';
@@ -111,22 +111,6 @@ async function playAWhile(page) {
   const saved = await downloadSave(page);
   assert.equal(saved.length, saveSize);
   return saved;
-}
-
-// The recording downloaded from the page plays natively with the same lines
-// from the first event on, and ends on the world the page saved last.
-async function expectNativeReplayAlike(page, lastSave) {
-  const recording = await downloadRecording(page);
-  try {
-    assert.match(recording.name, /^clodmere-session-\d{8}-\d{6}\.zip$/);
-    const native = replayNatively(recording.session);
-    assert.deepEqual(native.lines.slice(1, -1), linesAfter(await consoleLines(page), firstEvent));
-    assert.deepEqual(withoutHandles(native.world), withoutHandles(lastSave));
-    return Object.fromEntries(fs.readdirSync(recording.session).map(name =>
-      [name, fs.readFileSync(path.join(recording.session, name))]));
-  } finally {
-    fs.rmSync(recording.folder, {recursive: true, force: true});
-  }
 }
 
 async function startRecording(browser) {

@@ -6,6 +6,7 @@
 //   CLODMERE_WEB     the page's folder (dist/clodmere-web)
 //   CLODMERE_REPLAY  the native replay tool
 //   CLODMERE_NPM     the folder where playwright-core is installed
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -194,6 +195,19 @@ export async function waitFor(condition, what, timeout = timeoutMilliseconds) {
 export const recordedScript = page =>
   page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/recording/script')));
 
+// The recording's keys and clicks, without its ticks.
+export const recordedInput = async page =>
+  (await recordedScript(page)).split('\n').filter(line => line && !line.startsWith('tick'));
+
+export const same = (a, b) => String(a) === String(b);
+
+// Does something, then waits for the console to print `line` once more.
+export async function doAndSee(page, action, line) {
+  const seen = (await consoleLines(page)).filter(printed => printed === line).length;
+  await action();
+  await waitForLine(page, line, seen + 1);
+}
+
 // An 8-bit RGB or RGBA PNG, as Chromium and the replay tool write them.
 export function decodePng(bytes) {
   let offset = 8, width = 0, height = 0, channels = 0;
@@ -302,6 +316,23 @@ export async function downloadRecording(page) {
   }
   const [session] = fs.readdirSync(folder);
   return {name, folder, session: path.join(folder, session)};
+}
+
+// The recording downloaded from the page plays natively with the same lines
+// from the first event on, and ends on the world the page saved last. The
+// recording's files, by name.
+export async function expectNativeReplayAlike(page, lastSave) {
+  const recording = await downloadRecording(page);
+  try {
+    assert.match(recording.name, /^clodmere-session-\d{8}-\d{6}\.zip$/);
+    const native = replayNatively(recording.session);
+    assert.deepEqual(native.lines.slice(1, -1), linesAfter(await consoleLines(page), 'Starting to Draw.'));
+    assert.deepEqual(withoutHandles(native.world), withoutHandles(lastSave));
+    return Object.fromEntries(fs.readdirSync(recording.session).map(name =>
+      [name, fs.readFileSync(path.join(recording.session, name))]));
+  } finally {
+    fs.rmSync(recording.folder, {recursive: true, force: true});
+  }
 }
 
 // A session folder here as the zip a player would give the page.

@@ -2,13 +2,12 @@
 // real touch events, several fingers at once, no mouse and no keys. The
 // phone's game, recorded, plays natively to the same lines and world.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  consoleLines, decodePng, downloadRecording, downloadSave, grass, launchBrowser, linesAfter, pixelAt, playerBox,
-  recordedScript, replayNatively, serve, waitFor, waitForLine, withoutHandles,
+  decodePng, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox, recordedInput,
+  same, serve, waitFor, waitForLine,
 } from './support.mjs';
 
 const phone = {width: 844, height: 390, density: 3}, tablet = {width: 1180, height: 820, density: 2};
@@ -18,7 +17,6 @@ const mobile = {
              'Chrome/156.0.0.0 Mobile Safari/537.36',
 };
 const gold = [255, 255, 0], dug = [0, 0, 0];
-const same = (a, b) => String(a) === String(b);
 
 let server;
 before(async () => { server = await serve(); });
@@ -76,11 +74,7 @@ async function control(page, name) {
 
 const tapGame = async (page, x, y) => page.touchscreen.tap(...(await shownGame(page)).at(x, y));
 
-async function tapAndSee(page, [x, y], line) {
-  const seen = (await consoleLines(page)).filter(printed => printed === line).length;
-  await tapGame(page, x, y);
-  await waitForLine(page, line, seen + 1);
-}
+const tapAndSee = (page, [x, y], line) => doAndSee(page, () => tapGame(page, x, y), line);
 
 // The menu by taps. Full screen where touch is the main pointer is the
 // screen at two page pixels a game pixel, and one.
@@ -176,21 +170,13 @@ describe('touch alone', () => {
       await tapAndSee(page, save, 'Saved the world!');
 
       const click = ([x, y], button = 1) => `click ${x} ${y} ${button}`;
-      assert.deepEqual((await recordedScript(page)).split('\n').filter(line => line && !line.startsWith('tick')), [
+      assert.deepEqual(await recordedInput(page), [
         'down 83', 'up 83', 'down 82', 'up 82', 'down 83', 'down 84', 'up 83', 'up 84',
         'down 28', 'up 28', 'down 30', 'up 30', 'down 31', 'up 31', 'down 29', 'up 29',
         click(cell), click(cell, 2), click(save), click(load), click(save),
       ]);
       await page.evaluate(() => document.exitFullscreen());
-      const saved = await downloadSave(page);
-      const recording = await downloadRecording(page);
-      try {
-        const native = replayNatively(recording.session);
-        assert.deepEqual(native.lines.slice(1, -1), linesAfter(await consoleLines(page), 'Starting to Draw.'));
-        assert.deepEqual(withoutHandles(native.world), withoutHandles(saved));
-      } finally {
-        fs.rmSync(recording.folder, {recursive: true, force: true});
-      }
+      await expectNativeReplayAlike(page, await downloadSave(page));
 
       // Turned upright, the page asks to be turned back; no control shows.
       await page.setViewportSize({width: phone.height, height: phone.width});
