@@ -1,6 +1,6 @@
-// Touch as keys and clicks: a tap digs a solid cell and fills an open one
-// through the mouse handler, the HUD's band takes the primary button, and
-// keys pass through; anything else is no input.
+// Touch as clicks: a tap digs a solid cell and fills an open one through
+// the mouse handler, and the HUD's band takes the primary button; what no
+// device sends is no input.
 #include "program/device_mapping.h"
 
 #include "player/mouse_button.h"
@@ -53,13 +53,6 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
         ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::tap, 0, x, y), state, grid.get(), click));
         EXPECT_EQ(click.mouse.button, 1u) << x << ", " << y;
     }
-
-    ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::keyDown, keyLeft, 0, 0), state, grid.get(), click));
-    EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_DOWN);
-    EXPECT_EQ(click.keyboard.keycode, keyLeft);
-    ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::keyUp, ALLEGRO_KEY_4, 0, 0), state, grid.get(), click));
-    EXPECT_EQ(click.type, ALLEGRO_EVENT_KEY_UP);
-    EXPECT_EQ(click.keyboard.keycode, ALLEGRO_KEY_4);
 
     // A pad's input is no touch; what no device sends is refused as it is read.
     EXPECT_FALSE(keyOrClickFor(touch(DeviceAction::padAxis, 0, 0, 0), state, grid.get(), click));
