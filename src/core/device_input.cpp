@@ -17,6 +17,26 @@ int32_t clampTo(intptr_t value, int32_t low, int32_t high)
 
 } // namespace
 
+DeviceInput touchInput(DeviceAction action, int32_t keycode, int32_t x, int32_t y)
+{
+    DeviceInput input{};
+    input.action = action;
+    input.keycode = keycode;
+    input.x = x;
+    input.y = y;
+    return input;
+}
+
+DeviceInput padInput(DeviceAction action, int32_t pad, int32_t control, int32_t value)
+{
+    DeviceInput input{};
+    input.action = action;
+    input.pad = pad;
+    input.control = control;
+    input.value = value;
+    return input;
+}
+
 ALLEGRO_EVENT makeDeviceInputEvent(const DeviceInput &input)
 {
     ALLEGRO_EVENT event;

@@ -39,6 +39,10 @@ struct DeviceInput {
 constexpr unsigned primaryMouseButton = 1;
 constexpr unsigned otherMouseButton = 2;
 
+// A touch's input, and a pad's.
+DeviceInput touchInput(DeviceAction action, int32_t keycode, int32_t x = 0, int32_t y = 0);
+DeviceInput padInput(DeviceAction action, int32_t pad, int32_t control = 0, int32_t value = 0);
+
 constexpr ALLEGRO_EVENT_TYPE deviceInputEventType = ALLEGRO_GET_EVENT_TYPE('C', 'l', 'd', 'i');
 
 ALLEGRO_EVENT makeDeviceInputEvent(const DeviceInput &input);

@@ -105,16 +105,6 @@ bool isAt(const StickAxis &place, int stick, int axis) { return place.stick == s
 
 int32_t thousandths(float position) { return static_cast<int32_t>(std::lround(position * padFullValue)); }
 
-DeviceInput padInput(DeviceAction action, int pad, int control, int32_t value)
-{
-    DeviceInput input{};
-    input.action = action;
-    input.pad = pad;
-    input.control = control;
-    input.value = value;
-    return input;
-}
-
 } // namespace
 
 PadLayout padLayoutFor(const JoystickShape &shape)

@@ -27,14 +27,6 @@ JoystickShape shapeOf(ALLEGRO_JOYSTICK *joystick)
     return shape;
 }
 
-DeviceInput padArrival(DeviceAction action, int pad)
-{
-    DeviceInput input{};
-    input.action = action;
-    input.pad = pad;
-    return input;
-}
-
 // The pad's place, taken for it when it is new; -1 when all are taken.
 int placeOf(ALLEGRO_JOYSTICK *joystick, DeviceInputs &arrivals)
 {
@@ -44,7 +36,7 @@ int placeOf(ALLEGRO_JOYSTICK *joystick, DeviceInputs &arrivals)
     for (int pad = 0; pad < maxPads; pad++)
         if (!joinedPads[pad].joystick) {
             joinedPads[pad] = {joystick, padLayoutFor(shapeOf(joystick))};
-            arrivals.inputs[arrivals.count++] = padArrival(DeviceAction::padConnected, pad);
+            arrivals.inputs[arrivals.count++] = padInput(DeviceAction::padConnected, pad);
             return pad;
         }
     return -1;
@@ -59,7 +51,7 @@ DeviceInputs reconfigure()
     for (int pad = 0; pad < maxPads; pad++)
         if (joinedPads[pad].joystick && !al_get_joystick_active(joinedPads[pad].joystick)) {
             joinedPads[pad].joystick = nullptr;
-            changes.inputs[changes.count++] = padArrival(DeviceAction::padDisconnected, pad);
+            changes.inputs[changes.count++] = padInput(DeviceAction::padDisconnected, pad);
         }
     for (int i = 0; i < al_get_num_joysticks(); i++)
         if (ALLEGRO_JOYSTICK *joystick = al_get_joystick(i); joystick && al_get_joystick_active(joystick))

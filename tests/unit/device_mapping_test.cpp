@@ -11,16 +11,6 @@
 
 namespace {
 
-DeviceInput touch(DeviceAction action, int keycode, int x, int y)
-{
-    DeviceInput input{};
-    input.action = action;
-    input.keycode = keycode;
-    input.x = x;
-    input.y = y;
-    return input;
-}
-
 TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryButton)
 {
     Block types[blockTypeCount];
@@ -37,7 +27,7 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
     // again with the other, at the same pixel.
     ALLEGRO_EVENT click;
     for (const auto &[button, type] : {std::pair{1u, blockUnderground}, std::pair{2u, blockGrass}}) {
-        ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
+        ASSERT_TRUE(keyOrClickFor(touchInput(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
         EXPECT_EQ(click.type, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN);
         EXPECT_EQ(click.mouse.button, button);
         EXPECT_EQ(click.mouse.x, 735);
@@ -50,15 +40,15 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
     // Save, Load and the HUD's texts over open cells; a pixel past the
     // grid's edge.
     for (const auto &[x, y] : {std::pair{1440 - 80, 899}, {1439, 899}, {20, 900 - 60}, {-5000, 10}}) {
-        ASSERT_TRUE(keyOrClickFor(touch(DeviceAction::tap, 0, x, y), state, grid.get(), click));
+        ASSERT_TRUE(keyOrClickFor(touchInput(DeviceAction::tap, 0, x, y), state, grid.get(), click));
         EXPECT_EQ(click.mouse.button, 1u) << x << ", " << y;
     }
 
     // A pad's input is no touch; what no device sends is refused as it is read.
-    EXPECT_FALSE(keyOrClickFor(touch(DeviceAction::padAxis, 0, 0, 0), state, grid.get(), click));
+    EXPECT_FALSE(keyOrClickFor(touchInput(DeviceAction::padAxis, 0, 0, 0), state, grid.get(), click));
     DeviceInput read;
-    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touch(static_cast<DeviceAction>(9), keyLeft, 0, 0)), read));
-    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touch(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0)), read));
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(static_cast<DeviceAction>(9), keyLeft, 0, 0)), read));
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0)), read));
 }
 
 } // namespace

@@ -13,15 +13,8 @@
 
 namespace {
 
-DeviceInput padInput(DeviceAction action, int control = 0, int value = 0, int pad = 0)
-{
-    DeviceInput input{};
-    input.action = action;
-    input.pad = pad;
-    input.control = control;
-    input.value = value;
-    return input;
-}
+DeviceInput axis(int control, int value) { return padInput(DeviceAction::padAxis, 0, control, value); }
+DeviceInput button(int control, int value, int pad = 0) { return padInput(DeviceAction::padButton, pad, control, value); }
 
 // The events as script lines: "down 82; click 725 455 1".
 std::string lines(const PadEvents &events)
@@ -42,17 +35,14 @@ TEST(PadMapping, TwoPadsWalkJumpChooseAndClickAndAPadThatGoesLetsGoOfWhatItHeld)
 {
     Pads pads{};
     const GameState state = newGameState(nullptr); // 1440x900, Dirt chosen
-    const auto button = [](int control, int value, int pad = 0) {
-        return padInput(DeviceAction::padButton, control, value, pad);
-    };
     const std::pair<DeviceInput, const char *> steps[] = {
-        {padInput(DeviceAction::padConnected), ""},
+        {padInput(DeviceAction::padConnected, 0), ""},
         // A worn stick resting off its centre holds nothing; past the dead
         // zone it walks, and it lets go only well back inside it.
-        {padInput(DeviceAction::padAxis, padLeftX, 250), ""},
-        {padInput(DeviceAction::padAxis, padLeftX, 600), "down 83"},
-        {padInput(DeviceAction::padAxis, padLeftX, 400), ""},
-        {padInput(DeviceAction::padAxis, padLeftX, -700), "up 83; down 82"},
+        {axis(padLeftX, 250), ""},
+        {axis(padLeftX, 600), "down 83"},
+        {axis(padLeftX, 400), ""},
+        {axis(padLeftX, -700), "up 83; down 82"},
         // A second pad, plugged in meanwhile, jumps and walks left too.
         {button(padA, 1000, 1), "down 84"},
         {button(padLeft, 1000, 1), ""},
@@ -67,8 +57,8 @@ TEST(PadMapping, TwoPadsWalkJumpChooseAndClickAndAPadThatGoesLetsGoOfWhatItHeld)
         {button(padLeftTrigger, 1000), "click 725 455 2"},
         // The first pad goes: the second still holds left and jump; then it
         // goes too, letting go of both.
-        {padInput(DeviceAction::padDisconnected), ""},
-        {padInput(DeviceAction::padDisconnected, 0, 0, 1), "up 82; up 84"},
+        {padInput(DeviceAction::padDisconnected, 0), ""},
+        {padInput(DeviceAction::padDisconnected, 1), "up 82; up 84"},
     };
     for (const auto &[input, expected] : steps)
         EXPECT_EQ(lines(takePadInput(pads, input, state)), expected) << "at " << expected;
@@ -85,15 +75,15 @@ TEST(PadMapping, TheCursorReachesAnyCellInReachWithinHalfASecondAndStaysOnTheDis
     for (int dx = -4; dx <= 4; dx++)
         for (int dy = -4; dy <= 4; dy++) {
             Pads pads{};
-            takePadInput(pads, padInput(DeviceAction::padButton, padA, 1000), state); // shows the cursor
+            takePadInput(pads, button(padA, 1000), state); // shows the cursor
             const int targetX = pads.cursor.slotX + dx, targetY = pads.cursor.slotY + dy;
             int pushed[2] = {0, 0}, ticks = 0;
             for (; pads.cursor.slotX != targetX || pads.cursor.slotY != targetY; ticks++) {
-                for (int axis = 0; axis < 2; axis++) {
-                    const int gap = axis == 0 ? targetX - pads.cursor.slotX : targetY - pads.cursor.slotY;
+                for (int down = 0; down < 2; down++) {
+                    const int gap = down ? targetY - pads.cursor.slotY : targetX - pads.cursor.slotX;
                     const int push = gap > 0 ? 700 : gap < 0 ? -700 : 0;
-                    if (push != pushed[axis])
-                        takePadInput(pads, padInput(DeviceAction::padAxis, padRightX + axis, pushed[axis] = push), state);
+                    if (push != pushed[down])
+                        takePadInput(pads, axis(padRightX + down, pushed[down] = push), state);
                 }
                 if (pads.cursor.slotX != targetX || pads.cursor.slotY != targetY)
                     stepAimCursor(pads, state);
@@ -108,7 +98,7 @@ TEST(PadMapping, TheCursorReachesAnyCellInReachWithinHalfASecondAndStaysOnTheDis
     // its last slot, whose click lands on the display.
     Pads pads{};
     state.screenWidth = 1921;
-    takePadInput(pads, padInput(DeviceAction::padAxis, padRightX, 1000), state);
+    takePadInput(pads, axis(padRightX, 1000), state);
     for (int tick = 0; tick < 200; tick++)
         stepAimCursor(pads, state);
     int32_t x = 0, y = 0;
