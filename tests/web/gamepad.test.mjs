@@ -60,23 +60,33 @@ async function press(page, index) {
 }
 
 // The top left corner of the cell the aim cursor frames, from the white
-// of its frame (the HUD's white texts lie left of x 1000).
-function cursorCell(image) {
-  let left = Infinity, top = Infinity;
-  for (let y = 0; y < image.height; y++)
-    for (let x = 0; x < image.width; x++)
-      if ((y < image.height - 60 || x > 1000) && same(pixelAt(image, x, y), [255, 255, 255])) {
-        left = Math.min(left, x);
-        top = Math.min(top, y);
-      }
-  return [left + 2, top + 2];
+// of its frame (the HUD's white texts lie left of x 1000): looked for near
+// `target` first. None while the cursor is hidden.
+function cursorCell(image, target) {
+  for (const near of [160, Infinity]) {
+    let left = Infinity, top = Infinity;
+    for (let y = Math.max(0, target[1] - near); y < Math.min(image.height, target[1] + near); y++)
+      for (let x = Math.max(0, target[0] - near); x < Math.min(image.width, target[0] + near); x++)
+        if ((y < image.height - 60 || x > 1000) && same(pixelAt(image, x, y), [255, 255, 255])) {
+          left = Math.min(left, x);
+          top = Math.min(top, y);
+        }
+    if (left < Infinity)
+      return [left + 2, top + 2];
+  }
+  return null;
 }
 
 // The right stick moves the cursor onto the cell drawn at `target`: held
 // to the end while far, flicked a slot at a time when near.
 async function aimAt(page, target) {
   await waitFor(async () => {
-    const gaps = cursorCell(await canvasPixels(page)).map((at, i) => (target[i] - at) / 10);
+    const cursor = cursorCell(await canvasPixels(page), target);
+    if (!cursor) { // a plugged pad's first move shows it
+      await setPad(page, 'flick', axis.rightX, 0.7);
+      return false;
+    }
+    const gaps = cursor.map((at, i) => (target[i] - at) / 10);
     const far = gaps.some(gap => Math.abs(gap) > 10);
     for (const [i, gap] of gaps.entries())
       await setPad(page, 'axis', axis.rightX + i, far ? Math.sign(gap) : 0);
