@@ -149,8 +149,8 @@ function downloadParts() {
   return fs.readdirSync(webFolder).filter(name => fs.statSync(path.join(webFolder, name)).isFile())
     .map(name => ({name, gzipped: zlib.gzipSync(fs.readFileSync(path.join(webFolder, name)), {level: 9}).length}))
     .sort((a, b) => b.gzipped - a.gzipped)
-    .map(({name, gzipped}) => `${name} ${(gzipped / 1e3).toFixed(0)} kB ` +
-                              `(${(gzipped * 8 / (mobileNetwork.downloadThroughput * 8) * 1000).toFixed(0)} ms)`);
+    .map(({name, gzipped}) =>
+      `${name} ${(gzipped / 1e3).toFixed(0)} kB (${(gzipped / mobileNetwork.downloadThroughput * 1000).toFixed(0)} ms)`);
 }
 
 // The page's folder with the bare page beside it, served as the game is.

@@ -158,8 +158,10 @@ void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font, ALLEGRO
             al_draw_text(font, black, static_cast<float>(button.faceX + menuButtonWidth / 2),
                          static_cast<float>(button.faceY + labelBelowFaceTop), ALLEGRO_ALIGN_CENTRE, button.label);
     }
-    if (whitePixel && padFace >= 0 && padFace < faceCount)
-        drawAimFrame(whitePixel, menuButtons[padFace].faceX, menuButtons[padFace].faceY, menuButtonWidth, menuButtonHeight);
+    if (whitePixel && padFace >= 0 && padFace < faceCount) {
+        const MenuButton &face = menuButtons[padFace];
+        drawAimFrame(whitePixel, face.faceX, face.faceY, menuButtonWidth, menuButtonHeight);
+    }
     al_flip_display();
 }
 

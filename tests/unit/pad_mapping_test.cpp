@@ -14,7 +14,10 @@
 namespace {
 
 DeviceInput axis(int control, int value) { return padInput(DeviceAction::padAxis, 0, control, value); }
-DeviceInput button(int control, int value, int pad = 0) { return padInput(DeviceAction::padButton, pad, control, value); }
+DeviceInput button(int control, int value, int pad = 0)
+{
+    return padInput(DeviceAction::padButton, pad, control, value);
+}
 
 // The events as script lines: "down 82; click 725 455 1".
 std::string lines(const PadEvents &events)
@@ -22,11 +25,12 @@ std::string lines(const PadEvents &events)
     std::string out;
     for (int i = 0; i < events.count; i++) {
         const ALLEGRO_EVENT &event = events.events[i];
-        out += (i ? "; " : "") +
-               (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN
-                    ? "click " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) + " " +
-                          std::to_string(event.mouse.button)
-                    : (event.type == ALLEGRO_EVENT_KEY_DOWN ? "down " : "up ") + std::to_string(event.keyboard.keycode));
+        const std::string key = (event.type == ALLEGRO_EVENT_KEY_DOWN ? "down " : "up ") +
+                                std::to_string(event.keyboard.keycode);
+        out += (i ? "; " : "") + (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN
+                                      ? "click " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) +
+                                            " " + std::to_string(event.mouse.button)
+                                      : key);
     }
     return out;
 }
@@ -128,7 +132,8 @@ TEST(PadLayout, XinputAndLinuxGamepadsAreKnownAndOtherJoysticksAreTakenAsTheStan
     const PadLayout xinput = padLayoutFor(
         {{{"Left Thumbstick", 2, false}, {"Right Thumbstick", 2, false}, {"Left Trigger", 2, false},
           {"Right Trigger", 2, false}},
-         {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "BACK", "START", "RIGHT DPAD", "LEFT DPAD", "DOWN DPAD", "UP DPAD"}});
+         {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "BACK", "START", "RIGHT DPAD", "LEFT DPAD", "DOWN DPAD",
+          "UP DPAD"}});
     EXPECT_EQ(fromButton(xinput, 5), padLeftShoulder);
     EXPECT_EQ(fromButton(xinput, 6), -1); // "RT" is the right stick's click
     EXPECT_EQ(fromAxis(xinput, 3, 0, 0.75f), "button 7 750");

@@ -42,7 +42,10 @@ function fakePad() {
       pad.axes.fill(0);
       announce('gamepaddisconnected');
     },
-    button: (index, value) => { pad.buttons[index] = {pressed: value > 0.5, touched: value > 0, value}; return read(); },
+    button: (index, value) => {
+      pad.buttons[index] = {pressed: value > 0.5, touched: value > 0, value};
+      return read();
+    },
     axis: (index, value) => { pad.axes[index] = value; return read(); },
     flick: async (index, value) => {
       await window.pad.axis(index, value);
