@@ -1,9 +1,7 @@
-// Touch as clicks: a tap digs a solid cell and fills an open one through
-// the mouse handler, and the HUD's band takes the primary button; what no
-// device sends is no input.
+// Touch as clicks: the button a tap stands for follows from what lies under
+// it, and what no device sends is no input. (The page's touch game digs and
+// fills by taps, and plays back natively.)
 #include "program/device_mapping.h"
-
-#include "player/mouse_button.h"
 
 #include "test_support.h"
 
@@ -11,7 +9,7 @@
 
 namespace {
 
-TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryButton)
+TEST(DeviceMapping, ATapIsThePrimaryButtonOnSolidCellsAndTheHudAndTheOtherOnOpenCells)
 {
     Block types[blockTypeCount];
     makeFakeBlockTypes(types);
@@ -21,34 +19,26 @@ TEST(DeviceMapping, TapsDigAndFillTheCellUnderTheFingerAndTheHudTakesThePrimaryB
     GameState state = newGameState(nullptr);
     state.playerX = 1000.0f; // at 1440x900 both axes centred, the player drawn at (720, 450)
     state.playerY = 1190.0f;
-    state.selectedBlock = 2;
 
-    // The grass right of the feet: dug with the primary button, then filled
-    // again with the other, at the same pixel.
-    ALLEGRO_EVENT click;
-    for (const auto &[button, type] : {std::pair{1u, blockUnderground}, std::pair{2u, blockGrass}}) {
-        ASSERT_TRUE(keyOrClickFor(touchInput(DeviceAction::tap, 0, 735, 475), state, grid.get(), click));
+    // The grass right of the feet; the air above it; Save, Load and the
+    // HUD's texts over open cells; a pixel past the grid's edge.
+    const struct {
+        int x, y;
+        unsigned button;
+    } taps[] = {{735, 475, 1}, {735, 465, 2}, {1440 - 80, 899, 1}, {1439, 899, 1}, {20, 900 - 60, 1}, {-5000, 10, 1}};
+    for (const auto &tap : taps) {
+        ALLEGRO_EVENT click;
+        ASSERT_TRUE(keyOrClickFor(touchInput(DeviceAction::tap, 0, tap.x, tap.y), state, grid.get(), click));
         EXPECT_EQ(click.type, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN);
-        EXPECT_EQ(click.mouse.button, button);
-        EXPECT_EQ(click.mouse.x, 735);
-        EXPECT_EQ(click.mouse.y, 475);
-        consoleOutputOf([&] { state = handleMouseButton(click, grid.get(), types, state); });
-        EXPECT_EQ(grid.at(101, 121).type, type);
-    }
-    EXPECT_EQ(state.inventory[1], 0);
-
-    // Save, Load and the HUD's texts over open cells; a pixel past the
-    // grid's edge.
-    for (const auto &[x, y] : {std::pair{1440 - 80, 899}, {1439, 899}, {20, 900 - 60}, {-5000, 10}}) {
-        ASSERT_TRUE(keyOrClickFor(touchInput(DeviceAction::tap, 0, x, y), state, grid.get(), click));
-        EXPECT_EQ(click.mouse.button, 1u) << x << ", " << y;
+        EXPECT_EQ(click.mouse.button, tap.button) << tap.x << ", " << tap.y;
+        EXPECT_EQ(click.mouse.x, tap.x);
     }
 
-    // A pad's input is no touch; what no device sends is refused as it is read.
-    EXPECT_FALSE(keyOrClickFor(touchInput(DeviceAction::padAxis, 0, 0, 0), state, grid.get(), click));
+    ALLEGRO_EVENT click;
+    EXPECT_FALSE(keyOrClickFor(padInput(DeviceAction::padAxis, 0), state, grid.get(), click));
     DeviceInput read;
-    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(static_cast<DeviceAction>(9), keyLeft, 0, 0)), read));
-    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(DeviceAction::keyDown, ALLEGRO_KEY_MAX, 0, 0)), read));
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(static_cast<DeviceAction>(9), keyLeft)), read));
+    EXPECT_FALSE(readDeviceInput(makeDeviceInputEvent(touchInput(DeviceAction::keyDown, ALLEGRO_KEY_MAX)), read));
 }
 
 } // namespace

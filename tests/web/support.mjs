@@ -139,12 +139,29 @@ export async function startGame(page, choices = ['New World']) {
   await waitForLine(page, 'Starting to Draw.');
 }
 
-// The canvas as the page shows it, one RGB triple per canvas pixel (the
-// canvas at its own size: the tests' views hold it whole).
-export async function canvasPixels(page) {
+// The game as the page shows it: its size, its scale, and the page point at
+// a game pixel's centre.
+export async function shownGame(page) {
   const box = await page.locator('#canvas').boundingBox();
-  const png = await page.screenshot({clip: box});
-  return decodePng(png);
+  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
+  const scale = box.width / width;
+  return {width, height, scale, box, at: (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale]};
+}
+
+// The canvas as the page shows it, one RGB triple per canvas pixel, however
+// it is scaled: the view's pixel at each canvas pixel's centre (black past
+// the view's edge).
+export async function canvasPixels(page) {
+  const {width, height, at} = await shownGame(page);
+  const view = decodePng(await page.screenshot({scale: 'css'}));
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) {
+      const [pageX, pageY] = at(x, y).map(Math.floor);
+      if (pageX < view.width && pageY < view.height)
+        view.rgb.copy(rgb, (y * width + x) * 3, (pageY * view.width + pageX) * 3, (pageY * view.width + pageX) * 3 + 3);
+    }
+  return {width, height, rgb};
 }
 
 export function pixelAt(image, x, y) {

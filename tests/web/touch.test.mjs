@@ -6,8 +6,8 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  decodePng, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox, recordedInput,
-  same, serve, waitFor, waitForLine,
+  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox,
+  recordedInput, same, serve, shownGame, waitFor, waitForLine,
 } from './support.mjs';
 
 const phone = {width: 844, height: 390, density: 3}, tablet = {width: 1180, height: 820, density: 2};
@@ -29,29 +29,6 @@ async function onDevice({width, height, density}, work) {
   } finally {
     await browser.close();
   }
-}
-
-// The game as the page shows it: its size, its scale, and the page point at
-// a game pixel's centre.
-async function shownGame(page) {
-  const box = await page.locator('#canvas').boundingBox();
-  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
-  const scale = box.width / width;
-  return {width, height, scale, box, at: (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale]};
-}
-
-// The picture in game pixels, read off a screenshot of the view.
-async function gamePixels(page) {
-  const {width, height, at} = await shownGame(page);
-  const view = decodePng(await page.screenshot({scale: 'css'}));
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let y = 0; y < height; y++)
-    for (let x = 0; x < width; x++) {
-      const [pageX, pageY] = at(x, y).map(Math.floor);
-      if (pageX < view.width && pageY < view.height)
-        view.rgb.copy(rgb, (y * width + x) * 3, (pageY * view.width + pageX) * 3, (pageY * view.width + pageX) * 3 + 3);
-    }
-  return {width, height, rgb};
 }
 
 // Fingers through the browser's own touch input: every event lists the
@@ -91,7 +68,7 @@ async function startFullScreenByTouch(page, {width, height}) {
 // no control lies over the HUD or over the cells in the player's reach.
 async function waitStandingClearOfControls(page) {
   const standing = await waitFor(async () => {
-    const image = await gamePixels(page), box = playerBox(image);
+    const image = await canvasPixels(page), box = playerBox(image);
     return box && box[1] === image.height >> 1 && same(pixelAt(image, box[0] + 5, box[3] + 5), grass) && box;
   }, 'the player standing on the grass');
   const {width, height, at} = await shownGame(page);
@@ -133,7 +110,7 @@ describe('touch alone', () => {
       await startFullScreenByTouch(page, phone);
 
       const {standing, width, height} = await waitStandingClearOfControls(page);
-      const playerLeft = async () => playerBox(await gamePixels(page))[0];
+      const playerLeft = async () => playerBox(await canvasPixels(page))[0];
       // Right, lifted; Left, slid off onto the picture; Right and Jump with
       // two fingers, cancelled by the browser.
       await touch.put(1, await control(page, 'Right'));
@@ -146,14 +123,14 @@ describe('touch alone', () => {
       await touch.put(1, await control(page, 'Right'));
       await touch.put(2, await control(page, 'Jump'));
       await waitFor(async () => {
-        const image = await gamePixels(page), box = playerBox(image);
+        const image = await canvasPixels(page), box = playerBox(image);
         return !same(pixelAt(image, box[0] + 5, box[3] + 5), grass);
       }, 'the player to jump');
       await touch.cancel();
 
       for (const name of ['Dirt', 'Stone', 'Gold'])
         await page.touchscreen.tap(...await control(page, name));
-      await waitFor(async () => same(pixelAt(await gamePixels(page), 243, height - 13), gold), 'the marker at Gold');
+      await waitFor(async () => same(pixelAt(await canvasPixels(page), 243, height - 13), gold), 'the marker at Gold');
       await page.touchscreen.tap(...await control(page, 'Grass'));
       await keepScreenshot(page, 'phone-in-play');
 
@@ -162,7 +139,7 @@ describe('touch alone', () => {
       const cell = [feet[0] + 15, feet[3] + 5];
       for (const colour of [dug, grass]) {
         await tapGame(page, ...cell);
-        await waitFor(async () => same(pixelAt(await gamePixels(page), ...cell), colour), 'the cell dug or filled');
+        await waitFor(async () => same(pixelAt(await canvasPixels(page), ...cell), colour), 'the cell dug or filled');
       }
       const save = [width - 80, height - 10], load = [width - 10, height - 10];
       await tapAndSee(page, save, 'Saved the world!');
@@ -196,7 +173,7 @@ describe('touch alone', () => {
       const {standing, width, height} = await waitStandingClearOfControls(page);
       await touch.put(1, await control(page, 'Left'));
       await touch.move(1, await control(page, 'Right'));
-      await waitFor(async () => playerBox(await gamePixels(page))[0] >= standing[0] + 20, 'the player to walk right');
+      await waitFor(async () => playerBox(await canvasPixels(page))[0] >= standing[0] + 20, 'the player to walk right');
       await touch.lift(1);
       await waitFor(() => page.evaluate(() => !document.querySelector('.held')), 'the controls let go');
 
