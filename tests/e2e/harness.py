@@ -39,6 +39,9 @@ def wait_until(condition, timeout, what):
         time.sleep(POLL_SECONDS)
 
 
+# How long a window manager that is up may take to map a window.
+PROBE_MAP_SECONDS = 1.0
+
 # How long the focus may take to follow a WM_TAKE_FOCUS before it is sent again.
 FOCUS_RETRY_SECONDS = 1.0
 
@@ -92,6 +95,7 @@ class XServer:
         start([window_manager])
         wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), timeout,
                    f"{window_manager} to manage the screen")
+        self.wait_for_maps_through_the_window_manager(window_manager, timeout)
         if panel:
             start([sys.executable, PANEL, str(panel)])
             wanted = (0, 0, self.size[0], self.size[1] - panel)
@@ -99,6 +103,34 @@ class XServer:
                 wait_until(lambda: self.work_area() == wanted, timeout, f"the work area {wanted} without the panel")
             except HarnessError as error:
                 raise HarnessError(f"{error}; it is {self.work_area()}") from None
+
+    def wait_for_maps_through_the_window_manager(self, window_manager, timeout):
+        """Returns once the window manager maps a new window. It claims the
+        screen before it is ready: a window mapped in its first moments may
+        never be shown, and a first start in a fresh system may spend half a
+        minute building the font cache first. So a new probe is mapped every
+        few seconds until one is shown."""
+        from Xlib import X, display as xdisplay
+        connection = xdisplay.Display(self.display)
+        deadline = time.monotonic() + timeout
+        try:
+            while True:
+                probe = connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+                probe.map()
+                connection.flush()
+                try:
+                    wait_until(lambda: probe.get_attributes().map_state == X.IsViewable,
+                               min(PROBE_MAP_SECONDS, max(deadline - time.monotonic(), 0)),
+                               f"{window_manager} to map a window")
+                    return
+                except HarnessError:
+                    if time.monotonic() >= deadline:
+                        raise
+                finally:
+                    probe.destroy()
+                    connection.sync()
+        finally:
+            connection.close()
 
     def work_area(self):
         """(left, top, width, height) of the current desktop's work area, or None."""
