@@ -2,12 +2,11 @@
 // for navigator.getGamepads, in the standard mapping, plugged in and out
 // with the browser's events. Its recording plays natively the same.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox,
-  recordedInput, recordedScript, same, serve, waitFor, waitForLine,
+  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, keepScreenshot, launchBrowser, pixelAt,
+  playerBox, recordedInput, recordedScript, same, serve, waitFor, waitForLine, waitForPixel,
 } from './support.mjs';
 
 const button = {a: 0, lb: 4, rb: 5, lt: 6, rt: 7, up: 12, down: 13, left: 14, right: 15};
@@ -139,7 +138,7 @@ test('a gamepad alone plays a whole game, hot-plugged, and its recording plays n
     // Each block: Grass, Stone, Gold, then back to Grass.
     for (let i = 0; i < 3; i++)
       await press(page, button.rb);
-    await waitFor(async () => same(pixelAt(await canvasPixels(page), 243, 900 - 13), [255, 255, 0]), 'Gold chosen');
+    await waitForPixel(page, 243, 900 - 13, [255, 255, 0], 'Gold chosen');
     await press(page, button.lb);
     await press(page, button.lb);
 
@@ -148,14 +147,12 @@ test('a gamepad alone plays a whole game, hot-plugged, and its recording plays n
     const feet = await standingAt();
     const cell = [feet[0] + 15, 475];
     await aimAt(page, [Math.floor(cell[0] / 10) * 10, 470]);
-    if (process.env.CLODMERE_SCREENSHOTS) {
-      const box = await page.locator('#canvas').boundingBox();
-      await page.screenshot({path: path.join(process.env.CLODMERE_SCREENSHOTS, 'gamepad-cursor.png'),
-                             clip: {x: box.x + Math.max(0, feet[0] - 100), y: box.y + 370, width: 240, height: 150}});
-    }
+    const shown = await page.locator('#canvas').boundingBox();
+    await keepScreenshot(page, 'gamepad-cursor',
+                         {x: shown.x + Math.max(0, feet[0] - 100), y: shown.y + 370, width: 240, height: 150});
     for (const [trigger, colour] of [[button.rt, [0, 0, 0]], [button.lt, grass]]) {
       await press(page, trigger);
-      await waitFor(async () => same(pixelAt(await canvasPixels(page), ...cell), colour), 'the cell dug or filled');
+      await waitForPixel(page, ...cell, colour, 'the cell dug or filled');
     }
 
     // Unplugged while walking, the pad lets go; plugged in again, it plays on.

@@ -171,15 +171,13 @@ export function pixelAt(image, x, y) {
 
 // Waits until the canvas shows `colour` at (x, y).
 export async function waitForPixel(page, x, y, colour, what, timeout = timeoutMilliseconds) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const seen = pixelAt(await canvasPixels(page), x, y);
-    if (seen.every((value, i) => value === colour[i]))
-      return;
-    if (Date.now() > deadline)
-      throw new Error(`timed out waiting for ${what}: (${x}, ${y}) is ${seen}, not ${colour}`);
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
+  await waitFor(async () => same(pixelAt(await canvasPixels(page), x, y), colour), what, timeout);
+}
+
+// With CLODMERE_SCREENSHOTS=DIR, the page as a player sees it, kept as DIR/name.png.
+export async function keepScreenshot(page, name, clip = undefined) {
+  if (process.env.CLODMERE_SCREENSHOTS)
+    await page.screenshot({path: path.join(process.env.CLODMERE_SCREENSHOTS, name + '.png'), clip});
 }
 
 export const grass = [0, 255, 0], playerColour = [0, 125, 125];

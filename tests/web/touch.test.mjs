@@ -2,12 +2,11 @@
 // real touch events, several fingers at once, no mouse and no keys. The
 // phone's game, recorded, plays natively to the same lines and world.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, launchBrowser, pixelAt, playerBox,
-  recordedInput, same, serve, shownGame, waitFor, waitForLine,
+  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, keepScreenshot, launchBrowser, pixelAt,
+  playerBox, recordedInput, same, serve, shownGame, waitFor, waitForLine, waitForPixel,
 } from './support.mjs';
 
 const phone = {width: 844, height: 390, density: 3}, tablet = {width: 1180, height: 820, density: 2};
@@ -84,11 +83,6 @@ async function waitStandingClearOfControls(page) {
   return {standing, width, height};
 }
 
-async function keepScreenshot(page, name) {
-  if (process.env.CLODMERE_SCREENSHOTS)
-    await page.screenshot({path: path.join(process.env.CLODMERE_SCREENSHOTS, name + '.png')});
-}
-
 describe('touch alone', () => {
   test('plays a whole game on a phone, recorded as keys and clicks that play natively the same', async () => {
     await onDevice(phone, async (page, devTools) => {
@@ -130,7 +124,7 @@ describe('touch alone', () => {
 
       for (const name of ['Dirt', 'Stone', 'Gold'])
         await page.touchscreen.tap(...await control(page, name));
-      await waitFor(async () => same(pixelAt(await canvasPixels(page), 243, height - 13), gold), 'the marker at Gold');
+      await waitForPixel(page, 243, height - 13, gold, 'the marker at Gold');
       await page.touchscreen.tap(...await control(page, 'Grass'));
       await keepScreenshot(page, 'phone-in-play');
 
@@ -139,7 +133,7 @@ describe('touch alone', () => {
       const cell = [feet[0] + 15, feet[3] + 5];
       for (const colour of [dug, grass]) {
         await tapGame(page, ...cell);
-        await waitFor(async () => same(pixelAt(await canvasPixels(page), ...cell), colour), 'the cell dug or filled');
+        await waitForPixel(page, ...cell, colour, 'the cell dug or filled');
       }
       const save = [width - 80, height - 10], load = [width - 10, height - 10];
       await tapAndSee(page, save, 'Saved the world!');
