@@ -16,21 +16,24 @@ THIRD_PARTY ?= ../shared/third_party
 WINDOWS_ZIP := dist/clodmere-windows-x86_64.zip
 
 # The browser build, with Emscripten from the same library sources, tested
-# in headless Chromium.
+# in Chromium, Firefox and WebKit.
 WEB_DIR := build-web
 WEB_DIST := dist/clodmere-web
 WEB_ZIP := dist/clodmere-web.zip
 # emcc's JavaScript optimiser finds its modules among Debian's.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-# From npm, pinned: the page's zip library, and the browser driver for the
-# tests, which drives Debian's chromium, never a browser of its own (1.61 is
-# the last to run on Debian 12's Node.js 18). A stamp names each version, so
-# a changed pin is installed.
+# From npm, pinned: the page's zip library, and the browser drivers for the
+# tests, which drive Debian's browsers, never one of their own: Chromium
+# through playwright-core (1.61 is the last to run on Debian 12's Node.js
+# 18), Firefox through puppeteer-core over WebDriver BiDi (WebKitGTK has a
+# WebDriver of its own). A stamp names the versions, so a changed pin is
+# installed.
 FFLATE := fflate@0.8.3
 PLAYWRIGHT := playwright-core@1.61.1
+PUPPETEER := puppeteer-core@24.43.1
 WEB_NPM := $(WEB_DIR)/npm
 FFLATE_STAMP := $(WEB_NPM)/$(FFLATE).installed
-PLAYWRIGHT_STAMP := $(WEB_NPM)/$(PLAYWRIGHT).installed
+DRIVERS_STAMP := $(WEB_NPM)/$(PLAYWRIGHT)+$(PUPPETEER).installed
 
 # The Debian package, built with Debian's own tools and tested in a clean
 # Debian root.
@@ -120,16 +123,16 @@ web: $(FFLATE_STAMP)
 	$(WEB_ENV) cmake --build $(WEB_DIR)/game -j $(JOBS)
 	/usr/bin/python3 tools/web/package.py $(WEB_DIR)/game $(WEB_DIR)/libraries/prefix $(WEB_NPM) $(WEB_DIST) $(WEB_ZIP)
 
-$(PLAYWRIGHT_STAMP):
+$(DRIVERS_STAMP):
 	@sh tools/install-deps.sh web
-	npm install --no-audit --no-fund --prefix $(WEB_NPM) $(PLAYWRIGHT)
+	npm install --no-audit --no-fund --prefix $(WEB_NPM) $(PLAYWRIGHT) $(PUPPETEER)
 	touch $@
 
-test-web: all web $(PLAYWRIGHT_STAMP)
+test-web: all web $(DRIVERS_STAMP)
 	/usr/bin/python3 tests/web/run_tests.py --web-build $(WEB_DIR)/game --page $(WEB_DIST) \
 	  --replay $(BUILD_DIR)/clodmere-replay --npm $(WEB_NPM)
 
-bench-web: web $(PLAYWRIGHT_STAMP)
+bench-web: web $(DRIVERS_STAMP)
 	CLODMERE_WEB=$(WEB_DIST) CLODMERE_NPM=$(WEB_NPM) node bench/web/bench.mjs
 
 deb:

@@ -5,7 +5,9 @@ set -eu
 
 #   install-deps.sh            what the Linux build and its tests need
 #   install-deps.sh windows    that, and the Windows cross-build and Wine
-#   install-deps.sh web        that, and Emscripten, Chromium, Node.js and npm for the browser
+#   install-deps.sh web        that, and Emscripten, Node.js and npm for the browser, and the
+#                              three browser engines it is tested in: Chromium, Firefox and
+#                              WebKitGTK's MiniBrowser with its WebDriver
 #
 # Package names are those every release has: clang and its runtime are the
 # release's default version. Node.js and npm are Debian's unless the machine
@@ -22,7 +24,7 @@ if [ "${1:-}" = deb ]; then
     packages="$packages build-essential debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils debootstrap"
 fi
 if [ "${1:-}" = web ]; then
-    packages="$packages emscripten chromium xz-utils patch python3-fonttools"
+    packages="$packages emscripten chromium firefox-esr webkit2gtk-driver xz-utils patch python3-fonttools"
     command -v node > /dev/null || packages="$packages nodejs"
     command -v npm > /dev/null || packages="$packages npm"
 fi

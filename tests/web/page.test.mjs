@@ -11,9 +11,9 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels, chooseRecording, clickCanvas, consoleLines, downloadSave, expectNativeReplayAlike, gameTitle, grass,
-  launchBrowser, linesAfter, pixelAt, playerBox, recordedScript, replayNatively, saveSize, serve, startGame, waitFor,
-  waitForLine, waitForPixel, withoutHandles, fflate, zipSession,
+  canvasPixels, chooseRecording, clickAndSee, clickCanvas, consoleLines, downloadSave, expectNativeReplayAlike,
+  launchBrowser, linesAfter, loadButton, pixelAt, playAWhile, playerBox, recordedScript, replayNatively, saveButton,
+  saveSize, serve, startGame, waitFor, waitForLine, waitStanding, withoutHandles, fflate, zipSession,
 } from './support.mjs';
 
 const sky = [125, 125, 255], dug = [0, 0, 0], face = [165, 165, 165];
@@ -22,25 +22,6 @@ const firstEvent = 'Starting to Draw.';
 let server;
 before(async () => { server = await serve(); });
 after(() => server.close());
-
-// At 1440x900 the player lands on row 121 with its top at 450, the view
-// centred on it, the grass under its feet.
-async function waitStanding(page) {
-  return waitFor(async () => {
-    const image = await canvasPixels(page);
-    const box = playerBox(image);
-    return box && box[1] === 450 && String(pixelAt(image, box[0] + 5, 475)) === String(grass) && box;
-  }, 'the player standing on the grass');
-}
-
-async function holdKeyUntil(page, key, condition, what) {
-  await page.keyboard.down(key);
-  try {
-    await waitFor(condition, what);
-  } finally {
-    await page.keyboard.up(key);
-  }
-}
 
 // How long the page has been kept from running since the watch began: the
 // part of each gap between its animation frames beyond a quarter of a
@@ -74,103 +55,7 @@ async function openPage(browser, query = '') {
   await browser.page.goto(server.url + query);
 }
 
-// A click on the canvas, then the line it prints one more time.
-async function clickAndSee(page, [x, y], line) {
-  const seen = (await consoleLines(page)).filter(printed => printed === line).length;
-  await clickCanvas(page, x, y);
-  await waitForLine(page, line, seen + 1);
-}
-const saveButton = [1440 - 80, 900 - 10], loadButton = [1440 - 10, 900 - 10];
-
-// From the player standing on the grass: walk, jump, dig beside the feet,
-// choose 1 to 4, place the grass back, Save, Load, Save again. Returns the
-// last save, as "Download save" gives it.
-async function playAWhile(page) {
-  const standing = await waitStanding(page);
-  await page.locator('#canvas').focus();
-  await holdKeyUntil(page, 'ArrowRight', async () => playerBox(await canvasPixels(page))[0] >= standing[0] + 30,
-                     'the player to walk right');
-  // The view follows the jump: the grass leaves the feet.
-  await holdKeyUntil(page, 'ArrowUp', async () => {
-    const image = await canvasPixels(page);
-    return String(pixelAt(image, playerBox(image)[0] + 5, 475)) !== String(grass);
-  }, 'the player to jump');
-  const left = (await waitStanding(page))[0];
-
-  const cell = [left + 15, 475]; // the grass right of the feet
-  await clickCanvas(page, ...cell);
-  await waitForPixel(page, ...cell, dug, 'the cell dug out');
-  for (const key of ['1', '3', '4', '2'])
-    await page.keyboard.press(key);
-  await clickCanvas(page, ...cell, 'right');
-  await waitForPixel(page, ...cell, grass, 'the grass put back');
-
-  await clickAndSee(page, saveButton, 'Saved the world!');
-  await clickAndSee(page, loadButton, 'Loaded the world!');
-  await clickAndSee(page, saveButton, 'Saved the world!');
-  const saved = await downloadSave(page);
-  assert.equal(saved.length, saveSize);
-  return saved;
-}
-
-async function startRecording(browser) {
-  await browser.page.click('#record');
-  await browser.page.waitForURL(/\?record$/);
-}
-
 describe('a new player', () => {
-  test('records a whole game that plays natively the same, reloads and loads the same world', async () => {
-    await inBrowser(async browser => {
-      const page = browser.page;
-      await openPage(browser);
-      await waitForLine(page, 'Initializing Player');
-      // The menu's faces, drawn on black.
-      await waitForPixel(page, 60, 60, face, 'the menu drawn');
-      assert.deepEqual(pixelAt(await canvasPixels(page), 5, 5), [0, 0, 0]);
-      assert.equal(await page.title(), gameTitle);
-      assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [640, 240]);
-
-      await startRecording(browser);
-      await startGame(page, ['1440x900', 'New World']);
-      assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1440, 900]);
-      const saved = await playAWhile(page);
-      const files = await expectNativeReplayAlike(page, saved);
-      assert.deepEqual(Object.keys(files).sort(), ['args', 'script']);
-
-      // A reload keeps the slot; Load World brings the world back.
-      await openPage(browser);
-      await startGame(page, ['Load World']);
-      assert.deepEqual(linesAfter(await consoleLines(page), 'Loading a saved world', firstEvent),
-                       ['Loaded the world!']);
-      await clickAndSee(page, saveButton, 'Saved the world!');
-      assert.deepEqual(withoutHandles(await downloadSave(page)), withoutHandles(saved));
-    });
-  });
-
-  test('records a game begun with Load World that plays natively the same', async () => {
-    // A world where the player has just landed on the grass, as the native game saves it.
-    const start = fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-landed-'));
-    fs.writeFileSync(path.join(start, 'args'), '--seed 42\n');
-    fs.writeFileSync(path.join(start, 'script'), 'tick 465\n');
-    const landed = replayNatively(start).world;
-    fs.rmSync(start, {recursive: true, force: true});
-    await inBrowser(async browser => {
-      const page = browser.page;
-      await openPage(browser);
-      await waitForLine(page, 'Initializing Player');
-      await page.setInputFiles('#upload', {name: 'ClodmereSave.wld', mimeType: 'application/octet-stream',
-                                           buffer: landed});
-      await page.waitForFunction(() => document.getElementById('status').textContent.includes('in the save slot'));
-      await startRecording(browser);
-      await startGame(page, ['Load World']);
-      const saved = await playAWhile(page);
-      const files = await expectNativeReplayAlike(page, saved);
-      assert.equal(files.args.toString(), '--screen 1440x900 --world start.wld\n');
-      assert.deepEqual(files['start.wld'], landed);
-      assert.deepEqual(files['ClodmereSave.wld'], landed);
-    });
-  });
-
   test('each size makes a canvas of that size; full screen is the screen and one more', async () => {
     await inBrowser(async browser => {
       const page = browser.page;
@@ -565,7 +450,7 @@ describe('the saved world', () => {
 });
 
 describe('the page offline', () => {
-  test('installs as an app; after one visit it plays with no network; a new release is taken whole', async () => {
+  test('installs as an app; a new release is taken whole', async () => {
     const releases = fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-releases-'));
     const [first, second] = ['first', 'second'].map(name => path.join(releases, name));
     fs.cpSync(server.root, first, {recursive: true});
@@ -594,15 +479,6 @@ describe('the page offline', () => {
         assert.deepEqual((await devTools.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 
         site.close();
-        await browser.context.setOffline(true);
-        await page.reload();
-        await startGame(page);
-        await clickAndSee(page, saveButton, 'Saved the world!');
-        await page.reload();
-        await startGame(page, ['Load World']);
-        assert.ok((await consoleLines(page)).includes('Loaded the world!'));
-        await browser.context.setOffline(false);
-
         // The second release at the same address: the first plays on until
         // the player takes the second, then every file is the second's.
         const next = await serve(second, new URL(site.url).port);

@@ -1,8 +1,10 @@
 """The browser build's tests: every recorded session through the replay tool
 compiled for the browser and run by Node (the same output and world digest
 as on Linux), its refusal of --frame, the page's cut font drawing the HUD as
-the whole font does, then the page in headless Chromium,
-played with a keyboard and a mouse, by touch and with a gamepad.
+the whole font does, then the page: a new player's game and its picture in
+Chromium, Firefox and WebKit (the last two in windows on a private Xvfb),
+and in Chromium played further with a keyboard and a mouse, by touch and
+with a gamepad.
 
     run_tests.py --web-build DIR --page DIR --replay TOOL --npm DIR
 """
@@ -17,6 +19,11 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 ROOT = os.path.dirname(TESTS)
+sys.path.insert(0, os.path.join(TESTS, "e2e"))
+from harness import XServer  # noqa: E402 (the window tests' own X server)
+
+# Room for a browser's window round a 1600x1000 view.
+SCREEN = (1920, 1200)
 # Node 20 would otherwise try fetch() on the program's own files.
 NODE = ["node", "--no-experimental-fetch"]
 TIMEOUT = 900
@@ -43,7 +50,7 @@ def main():
     parser.add_argument("--web-build", required=True, help="where clodmere-replay.js was built")
     parser.add_argument("--page", required=True, help="the page's folder, dist/clodmere-web")
     parser.add_argument("--replay", required=True, help="the native replay tool")
-    parser.add_argument("--npm", required=True, help="where playwright-core is installed")
+    parser.add_argument("--npm", required=True, help="where the browser drivers are installed")
     options = parser.parse_args()
     node_tool = os.path.join(options.web_build, "clodmere-replay.js")
     failed = []
@@ -67,12 +74,16 @@ def main():
             frame_with_font(options.replay, os.path.join(ROOT, "data", "arial.ttf"), session):
         failed.append("the page's cut font draws the HUD otherwise than the whole font")
 
-    env = dict(os.environ, CLODMERE_WEB=os.path.abspath(options.page), CLODMERE_REPLAY=os.path.abspath(options.replay),
-               CLODMERE_NPM=os.path.abspath(options.npm))
-    if run(["node", "--test", "--test-concurrency=1", os.path.join(HERE, "page.test.mjs"),
-            os.path.join(HERE, "touch.test.mjs"), os.path.join(HERE, "gamepad.test.mjs")], env=env,
-           cwd=ROOT).returncode != 0:
-        failed.append("the page in Chromium")
+    xserver = XServer(*SCREEN)
+    try:
+        env = dict(xserver.env, CLODMERE_WEB=os.path.abspath(options.page),
+                   CLODMERE_REPLAY=os.path.abspath(options.replay), CLODMERE_NPM=os.path.abspath(options.npm))
+        if run(["node", "--test", "--test-concurrency=1"] +
+               [os.path.join(HERE, name) for name in ["engines.test.mjs", "page.test.mjs", "touch.test.mjs",
+                                                      "gamepad.test.mjs"]], env=env, cwd=ROOT).returncode != 0:
+            failed.append("the page")
+    finally:
+        xserver.stop()
     if failed:
         raise SystemExit("failed in the browser build: " + ", ".join(failed))
     print("The browser build passed its tests.")

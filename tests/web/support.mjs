@@ -77,17 +77,21 @@ export async function serve(root = webFolder, port = 0, {gzip = false} = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`, root,
     close: () => {
-      server.close();
+      if (server.listening)
+        server.close();
       server.closeAllConnections();
     },
   };
 }
 
 // A browser with a profile of its own, which lives as long as the browser:
-// a reload keeps its storage, a new browser starts empty.
+// a reload keeps its storage, a new browser starts empty. Given a `profile`
+// folder, it keeps it: a browser opened on it again finds its storage.
 // `device` adds to the emulation: {isMobile, hasTouch, userAgent}.
-export async function launchBrowser(viewport = {width: 1920, height: 1080}, deviceScaleFactor = 1, device = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-profile-'));
+export async function launchBrowser(viewport = {width: 1920, height: 1080}, deviceScaleFactor = 1, device = {},
+                                    profile = undefined) {
+  const ownProfile = !profile;
+  profile = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', headless: true, args: chromiumArguments, viewport,
     acceptDownloads: true, screen: viewport, deviceScaleFactor, ...device,
@@ -97,7 +101,8 @@ export async function launchBrowser(viewport = {width: 1920, height: 1080}, devi
     context, page,
     close: async () => {
       await context.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      if (ownProfile)
+        fs.rmSync(profile, {recursive: true, force: true});
     },
   };
 }
@@ -120,10 +125,7 @@ export function linesAfter(lines, first, last) {
 
 // A click at a canvas pixel, wherever the canvas is shown and however scaled.
 export async function clickCanvas(page, x, y, button = 'left') {
-  const box = await page.locator('#canvas').boundingBox();
-  const width = await page.evaluate(() => document.getElementById('canvas').width);
-  const scale = box.width / width;
-  await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale, {button});
+  await page.mouse.click(...(await shownGame(page)).at(x, y), {button});
 }
 
 export const menuButtons = {
@@ -142,22 +144,26 @@ export async function startGame(page, choices = ['New World']) {
 // The game as the page shows it: its size, its scale, and the page point at
 // a game pixel's centre.
 export async function shownGame(page) {
-  const box = await page.locator('#canvas').boundingBox();
-  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
+  const {box, width, height} = await page.evaluate(() => {
+    const {x, y, width, height} = canvas.getBoundingClientRect();
+    return {box: {x, y, width, height}, width: canvas.width, height: canvas.height};
+  });
   const scale = box.width / width;
   return {width, height, scale, box, at: (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale]};
 }
 
 // The canvas as the page shows it, one RGB triple per canvas pixel, however
 // it is scaled: the view's pixel at each canvas pixel's centre (black past
-// the view's edge).
+// the view's edge). A screenshot in the screen's pixels is read at the
+// page's.
 export async function canvasPixels(page) {
   const {width, height, at} = await shownGame(page);
   const view = decodePng(await page.screenshot({scale: 'css'}));
+  const perPagePixel = view.width / await page.evaluate(() => innerWidth);
   const rgb = Buffer.alloc(width * height * 3);
   for (let y = 0; y < height; y++)
     for (let x = 0; x < width; x++) {
-      const [pageX, pageY] = at(x, y).map(Math.floor);
+      const [pageX, pageY] = at(x, y).map(at => Math.floor(at * perPagePixel));
       if (pageX < view.width && pageY < view.height)
         view.rgb.copy(rgb, (y * width + x) * 3, (pageY * view.width + pageX) * 3, (pageY * view.width + pageX) * 3 + 3);
     }
@@ -195,7 +201,7 @@ export function playerBox(image) {
   return box;
 }
 
-export async function waitFor(condition, what, timeout = timeoutMilliseconds) {
+export async function waitFor(condition, what, timeout = timeoutMilliseconds, polling = 50) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const result = await condition();
@@ -203,8 +209,70 @@ export async function waitFor(condition, what, timeout = timeoutMilliseconds) {
       return result;
     if (Date.now() > deadline)
       throw new Error('timed out waiting for ' + what);
-    await new Promise(resolve => setTimeout(resolve, 50));
+    await new Promise(resolve => setTimeout(resolve, polling));
   }
+}
+
+// At 1440x900 the player lands on row 121 with its top at 450, the view
+// centred on it, the grass under its feet.
+export async function waitStanding(page) {
+  return waitFor(async () => {
+    const image = await canvasPixels(page);
+    const box = playerBox(image);
+    return box && box[1] === 450 && same(pixelAt(image, box[0] + 5, 475), grass) && box;
+  }, 'the player standing on the grass');
+}
+
+export async function holdKeyUntil(page, key, condition, what) {
+  await page.keyboard.down(key);
+  try {
+    await waitFor(condition, what);
+  } finally {
+    await page.keyboard.up(key);
+  }
+}
+
+// A click on the canvas, then the line it prints one more time.
+export const clickAndSee = (page, [x, y], line) => doAndSee(page, () => clickCanvas(page, x, y), line);
+
+export const saveButton = [1440 - 80, 900 - 10], loadButton = [1440 - 10, 900 - 10];
+const dug = [0, 0, 0];
+
+// From the player standing on the grass at 1440x900: walk, jump, dig
+// beside the feet, choose 1 to 4, place the grass back, Save, Load, Save
+// again; the game's keys never scroll the page, which is longer than the
+// view. Returns the last save, as "Download save" gives it. `rightClick`
+// places the block, by default the mouse's other button.
+export async function playAWhile(page, rightClick = (x, y) => clickCanvas(page, x, y, 'right')) {
+  const standing = await waitStanding(page);
+  await page.evaluate(() => canvas.focus());
+  const scrolled = await page.evaluate(() => scrollY);
+  await holdKeyUntil(page, 'ArrowRight', async () => playerBox(await canvasPixels(page))[0] >= standing[0] + 30,
+                     'the player to walk right');
+  // The view follows the jump: the grass leaves the feet.
+  await holdKeyUntil(page, 'ArrowUp', async () => {
+    const image = await canvasPixels(page);
+    return !same(pixelAt(image, playerBox(image)[0] + 5, 475), grass);
+  }, 'the player to jump');
+  const left = (await waitStanding(page))[0];
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await page.evaluate(() => [scrollY, document.documentElement.scrollHeight > innerHeight]),
+                   [scrolled, true], 'the keys scrolled the page');
+
+  const cell = [left + 15, 475]; // the grass right of the feet
+  await clickCanvas(page, ...cell);
+  await waitForPixel(page, ...cell, dug, 'the cell dug out');
+  for (const key of ['1', '3', '4', '2'])
+    await page.keyboard.press(key);
+  await rightClick(...cell);
+  await waitForPixel(page, ...cell, grass, 'the grass put back');
+
+  await clickAndSee(page, saveButton, 'Saved the world!');
+  await clickAndSee(page, loadButton, 'Loaded the world!');
+  await clickAndSee(page, saveButton, 'Saved the world!');
+  const saved = await downloadSave(page);
+  assert.equal(saved.length, saveSize);
+  return saved;
 }
 
 export const recordedScript = page =>
@@ -313,9 +381,46 @@ function copyWithoutFontBeside(tool, work) {
   return copy;
 }
 
-async function download(page, button) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
-  return {name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path())};
+// What the page hands the browser to save when `button` is clicked: the
+// file of the next download link it clicks, taken in the page, where every
+// engine's automation can reach it (the browser's own saving of it is the
+// browser's).
+export async function download(page, button) {
+  await page.evaluate(() => {
+    window.downloaded = null;
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download)
+        return click.call(this);
+      HTMLAnchorElement.prototype.click = click;
+      fetch(this.href).then(response => response.arrayBuffer()).then(bytes => {
+        const view = new Uint8Array(bytes), step = 0x8000;
+        let binary = '';
+        for (let at = 0; at < view.length; at += step)
+          binary += String.fromCharCode(...view.subarray(at, at + step));
+        window.downloaded = {name: this.download, base64: btoa(binary)};
+      });
+    };
+  });
+  await page.click(button);
+  await page.waitForFunction(() => window.downloaded !== null);
+  const {name, base64} = await page.evaluate(() => window.downloaded);
+  return {name, bytes: Buffer.from(base64, 'base64')};
+}
+
+// Gives `bytes` to the page's file input `input` as a player's choice of a
+// file named `name`.
+export async function upload(page, input, name, bytes) {
+  await page.evaluate(([input, name, base64]) => {
+    const binary = atob(base64), bytes = new Uint8Array(binary.length);
+    for (let at = 0; at < binary.length; at++)
+      bytes[at] = binary.charCodeAt(at);
+    const chosen = new DataTransfer();
+    chosen.items.add(new File([bytes], name, {type: 'application/octet-stream'}));
+    const element = document.querySelector(input);
+    element.files = chosen.files;
+    element.dispatchEvent(new Event('change'));
+  }, [input, name, Buffer.from(bytes).toString('base64')]);
 }
 
 export const downloadSave = async page => (await download(page, '#download')).bytes;
