@@ -69,6 +69,19 @@ function landedWorld() {
   }
 }
 
+// Firefox's answer to its question, as a player's, by its testing switch.
+const answerAllow = {'dom.storageManager.prompt.testing': true, 'dom.storageManager.prompt.testing.allow': true};
+
+// What the page says of the browser keeping the saved world, once it says
+// anything; while the browser asks the player, when `asking`.
+async function protectionLine(page, asking = false) {
+  await page.waitForFunction(asking => {
+    const line = document.getElementById('protection').textContent;
+    return asking ? line.includes('is asking you') : line !== '';
+  }, asking);
+  return page.evaluate(() => document.getElementById('protection').textContent);
+}
+
 async function startRecording(page) {
   await page.click('#record');
   await page.waitForFunction(() => location.search === '?record' && typeof Module === 'object');
@@ -110,9 +123,13 @@ for (const engine of engineNames)
           const saved = await playAWhile(page, rightClickOf(browser));
           const files = await expectNativeReplayAlike(page, saved);
           assert.deepEqual(Object.keys(files).sort(), ['args', 'script']);
+          // The first Save asked the browser to keep the site's storage:
+          // Firefox asks the player, and the page says what it asks.
+          console.log(`${engine}, asked to keep the saved world: ${await protectionLine(page, engine === 'firefox')}`);
 
-          // The browser closed and opened again keeps the slot.
-          if (!await browser.restart())
+          // The browser closed and opened again keeps the slot. Firefox
+          // answers its question this time as a player who allows it.
+          if (!await browser.restart(answerAllow))
             browser.cannot('keep a site\'s storage when opened again', 'each WebDriver session of its browser ' +
                            'starts with empty storage: the page is loaded again instead');
           page = browser.page;
@@ -122,6 +139,8 @@ for (const engine of engineNames)
                            ['Loaded the world!']);
           await clickAndSee(page, saveButton, 'Saved the world!');
           assert.deepEqual(withoutHandles(await downloadSave(page)), withoutHandles(saved));
+          if (engine === 'firefox')
+            assert.match(await protectionLine(page), /^(You allowed it: t|T)he browser keeps your saved world/);
 
           const landed = landedWorld();
           await page.goto(server.url);

@@ -13,7 +13,7 @@ import {after, before, describe, test} from 'node:test';
 import {
   canvasPixels, chooseRecording, clickAndSee, clickCanvas, consoleLines, downloadSave, expectNativeReplayAlike,
   launchBrowser, linesAfter, loadButton, pixelAt, playAWhile, playerBox, recordedScript, replayNatively, saveButton,
-  saveSize, serve, startGame, waitFor, waitForLine, waitStanding, withoutHandles, fflate, zipSession,
+  saveSize, serve, startGame, upload, waitFor, waitForLine, waitStanding, withoutHandles, fflate, zipSession,
 } from './support.mjs';
 
 const sky = [125, 125, 255], dug = [0, 0, 0], face = [165, 165, 165];
@@ -159,6 +159,56 @@ describe('the page', () => {
         }, `the canvas at ${perGamePixel} screen pixels per game pixel at ${density * 100} %`);
         await clickTheCellBesideTheLandedPlayer(page);
       }, {width: 1920, height: 1080}, density);
+    }
+  });
+
+  test('a browser that cannot run the game says so in its place, with no page error; the save slot still works',
+       async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-profile-'));
+    try {
+      let saved;
+      const browser = await launchBrowser(undefined, 1, {}, profile);
+      try {
+        await openPage(browser);
+        await startGame(browser.page);
+        await clickAndSee(browser.page, saveButton, 'Saved the world!');
+        saved = await downloadSave(browser.page);
+      } finally {
+        await browser.close();
+      }
+      // The same browser with WebGL turned off; then one that lacks what
+      // the oldest browser the game runs on has.
+      for (const [args, lack, missing] of [[['--disable-3d-apis'], null, /no WebGL/],
+                                           [[], 'WeakRef', /too old/]]) {
+        const unable = await launchBrowser(undefined, 1, {args}, profile);
+        try {
+          const page = unable.page, errors = [];
+          page.on('pageerror', error => errors.push(error.message));
+          if (lack)
+            await page.addInitScript(name => { delete window[name]; }, lack);
+          await openPage(unable);
+          await page.waitForFunction(() => !document.getElementById('cannot-play').hidden);
+          assert.match(await page.locator('#cannot-play').textContent(), missing);
+          assert.ok(!(await page.locator('#canvas').isVisible()));
+          if (!lack) {
+            assert.ok(!(await page.locator('#record').isVisible()), 'a recording cannot be played here');
+            await page.waitForFunction(() => document.getElementById('protection').textContent !== '');
+            assert.deepEqual(await downloadSave(page), saved);
+            const other = Buffer.from(saved).fill(1, 300, 400);
+            await upload(page, '#upload', 'other.wld', other);
+            await page.waitForFunction(() => document.getElementById('status').textContent.includes('in the save slot'));
+            assert.deepEqual(await downloadSave(page), other);
+          } else {
+            assert.ok(!(await page.locator('#download').isVisible()));
+          }
+          assert.deepEqual(await consoleLines(page), []);
+          assert.deepEqual(errors, []);
+        } finally {
+          await unable.close();
+        }
+      }
+    } finally {
+      fs.rmSync(profile, {recursive: true, force: true});
     }
   });
 

@@ -87,14 +87,16 @@ export async function serve(root = webFolder, port = 0, {gzip = false} = {}) {
 // A browser with a profile of its own, which lives as long as the browser:
 // a reload keeps its storage, a new browser starts empty. Given a `profile`
 // folder, it keeps it: a browser opened on it again finds its storage.
-// `device` adds to the emulation: {isMobile, hasTouch, userAgent}.
+// `device` adds to the emulation: {isMobile, hasTouch, userAgent}, and
+// `args` to Chromium's command line.
 export async function launchBrowser(viewport = {width: 1920, height: 1080}, deviceScaleFactor = 1, device = {},
                                     profile = undefined) {
   const ownProfile = !profile;
   profile = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'clodmere-profile-'));
+  const {args = [], ...emulation} = device;
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', headless: true, args: chromiumArguments, viewport,
-    acceptDownloads: true, screen: viewport, deviceScaleFactor, ...device,
+    executablePath: '/usr/bin/chromium', headless: true, args: [...chromiumArguments, ...args], viewport,
+    acceptDownloads: true, screen: viewport, deviceScaleFactor, ...emulation,
   });
   const page = context.pages()[0] || await context.newPage();
   return {

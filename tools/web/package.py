@@ -23,7 +23,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 GAME_FILES = ["clodmere.js", "clodmere.wasm", "clodmere.data"]
-PAGE_FILES = ["slot.js", "page.js", "touch.js", "gamepad.js", "page.css"]
+PAGE_FILES = ["check.js", "slot.js", "page.js", "touch.js", "gamepad.js", "page.css"]
 SERVICE_WORKER = "service-worker.js"
 # The sizes an installed app needs, drawn as the Linux package's icon is.
 ICON_SIZES = [192, 512]

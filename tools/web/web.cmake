@@ -27,9 +27,14 @@ add_custom_command(OUTPUT ${CLODMERE_WEB_FONT}
 add_custom_target(web_font DEPENDS ${CLODMERE_WEB_FONT})
 add_dependencies(clodmere web_font)
 
+# The oldest browsers the page runs on, the same whichever Emscripten builds
+# it (Debian 12's targets older ones by default, Debian 13's these): the
+# page's browser check (page/check.js) and the README name them too.
+set(CLODMERE_WEB_BROWSERS -sMIN_CHROME_VERSION=85 -sMIN_FIREFOX_VERSION=79 -sMIN_SAFARI_VERSION=140100)
+
 target_link_libraries(clodmere PRIVATE clodmere_game clodmere_system_web)
 target_link_options(clodmere PRIVATE
-  ${CLODMERE_WEB_STACK} -sUSE_SDL=0 -sFULL_ES2=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web
+  ${CLODMERE_WEB_STACK} ${CLODMERE_WEB_BROWSERS} -sUSE_SDL=0 -sFULL_ES2=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sENVIRONMENT=web
   -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,addRunDependency,removeRunDependency
   --js-library ${CMAKE_CURRENT_LIST_DIR}/webgl-errors.js
   --preload-file ${CLODMERE_WEB_FONT}@/data/arial.ttf)

@@ -31,11 +31,19 @@ function printLine(line) {
 const slot = makeSaveSlot({
   place: bytes => Module.FS.writeFile(savePath, bytes, {canOwn: true}),
   showStatus,
-  showProtection: isProtected => {
-    document.getElementById('protection').textContent = isProtected
-      ? 'The browser keeps your saved world: it will not clear it to make room.'
-      : 'The browser may clear your saved world (to make room, or after a week away): keep a copy with ' +
-        '"Download save".';
+  // 'asking' while the browser asks the player; then 'granted' or
+  // 'refused', `answered` when it was the player's answer.
+  showProtection: (state, answered = false) => {
+    const line = {
+      asking: 'the browser is asking you (by its address bar) whether this site may keep its data for good: ' +
+              'allow it, and your saved world is never cleared to make room.',
+      granted: 'the browser keeps your saved world: it will not clear it to make room.',
+      refused: 'the browser may clear your saved world (to make room, or after a week away): keep a copy with ' +
+               '"Download save".',
+    }[state];
+    const said = answered ? (state === 'granted' ? 'You allowed it: ' : 'You did not allow it: ') + line
+                          : line[0].toUpperCase() + line.slice(1);
+    document.getElementById('protection').textContent = said;
   },
 });
 
@@ -65,6 +73,11 @@ async function catchUpFile(path) {
   }
 }
 
+function startSlot() {
+  return slot.start(savePath).catch(error => showStatus('The browser\'s storage cannot be read (' +
+                                                         slot.reason(error) + '): saves will not be kept.'));
+}
+
 // The game's folder, with the newest save in it, before the game starts.
 function mountSaveFolder() {
   const FS = Module.FS;
@@ -74,10 +87,25 @@ function mountSaveFolder() {
   Module.keepFile = keepFile;
   Module.catchUpFile = catchUpFile;
   Module.addRunDependency('save slot');
-  slot.start(savePath)
-    .catch(error => showStatus('The browser\'s storage cannot be read (' + slot.reason(error) +
-                               '): saves will not be kept.'))
-    .finally(() => Module.removeRunDependency('save slot'));
+  startSlot().finally(() => Module.removeRunDependency('save slot'));
+}
+
+// Where the browser cannot run the game (check.js), the save slot alone,
+// its save held in a folder of the page's own: "Download save" and "Upload
+// save" work as ever.
+function keepSlotWithoutGame() {
+  const files = new Map();
+  Module.FS = {
+    writeFile: (path, bytes) => files.set(path, bytes),
+    readFile: path => {
+      if (!files.has(path))
+        throw new Error(path + ' does not exist');
+      return files.get(path);
+    },
+    cwd: () => saveFolder,
+  };
+  document.getElementById('sessions').hidden = true;
+  startSlot();
 }
 
 async function downloadSave() {
@@ -465,3 +493,5 @@ if (sessionMode) {
 } else if (recording) {
   Module.arguments = ['--record', recordingFolder];
 }
+if (window.withoutGame)
+  keepSlotWithoutGame();

@@ -23,6 +23,9 @@ function makeSaveSlot({place, showStatus, showProtection}) {
   const folderObjects = 'FILE_DATA';
   // A storage or another tab that has not answered by then never will.
   const waitMilliseconds = 5000;
+  // A browser answers whether it keeps the site's storage at once, unless
+  // it asks the player.
+  const questionMilliseconds = 500;
 
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel(turnName) : null;
   let opened = null;
@@ -208,7 +211,8 @@ function makeSaveSlot({place, showStatus, showProtection}) {
   // Whether the site's storage is already protected; no request is made.
   function tellProtection() {
     if (navigator.storage && navigator.storage.persisted)
-      navigator.storage.persisted().then(protectedAlready => showProtection(protectedAlready), () => {});
+      navigator.storage.persisted().then(protectedAlready => showProtection(protectedAlready ? 'granted' : 'refused'),
+                                         () => {});
   }
 
   const slot = {
@@ -272,15 +276,27 @@ function makeSaveSlot({place, showStatus, showProtection}) {
     },
 
     // Asks the browser, once a page, not to clear the site's storage; never
-    // waits on the answer (Firefox asks the player).
+    // waits on the answer. A browser that asks the player (Firefox) takes
+    // longer than `questionMilliseconds`: meanwhile the player is told what
+    // the question is, then what was answered.
     askToProtect() {
       if (askedToProtect)
         return;
       askedToProtect = true;
       if (!navigator.storage || !navigator.storage.persist)
-        showProtection(false);
-      else
-        navigator.storage.persist().then(showProtection, () => showProtection(false));
+        return showProtection('refused');
+      let answered = false, asked = false;
+      const answer = isProtected => {
+        answered = true;
+        showProtection(isProtected ? 'granted' : 'refused', asked);
+      };
+      setTimeout(() => {
+        if (!answered) {
+          asked = true;
+          showProtection('asking');
+        }
+      }, questionMilliseconds);
+      navigator.storage.persist().then(answer, () => answer(false));
     },
 
     reason,
