@@ -132,8 +132,11 @@ test-web: all web $(DRIVERS_STAMP)
 	/usr/bin/python3 tests/web/run_tests.py --web-build $(WEB_DIR)/game --page $(WEB_DIST) \
 	  --replay $(BUILD_DIR)/clodmere-replay --npm $(WEB_NPM)
 
+# Firefox and WebKit in windows on a private X server, with room for a
+# full-screen game's view.
 bench-web: web $(DRIVERS_STAMP)
-	CLODMERE_WEB=$(WEB_DIST) CLODMERE_NPM=$(WEB_NPM) node bench/web/bench.mjs
+	CLODMERE_WEB=$(WEB_DIST) CLODMERE_NPM=$(WEB_NPM) \
+	  /usr/bin/python3 tests/e2e/run_under_xvfb.py --screen 2560x1600 node bench/web/bench.mjs
 
 deb:
 	@sh tools/install-deps.sh deb

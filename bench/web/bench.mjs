@@ -1,22 +1,25 @@
-// The browser build's benchmark, in one headless Chromium run: the two
-// recorded timedemo sessions as fast as frames can be drawn, each beside a
-// bare WebGL page of the same size that uploads a one-pixel-per-cell image,
-// draws it over the canvas and presents, every frame (bare-webgl.html). In
-// both, each timed frame ends with one pixel read back, so that a figure is
-// a drawn frame. The two take turns, each game run between two bare ones,
-// for three rounds at each size, so that what the machine does meanwhile
-// falls on both; each ratio is given as the median of the rounds with
-// their spread. Also the download's size gzipped and the time from a load
-// to the first drawn menu, on a first visit and from the offline cache, in
-// three browsers of their own: on this machine's network, and as a phone
-// on a mobile network.
+// The browser build's benchmark. In each browser engine (Chromium, Firefox
+// and WebKit, as the tests drive them: engines.mjs): the two recorded
+// timedemo sessions as fast as frames can be drawn, each beside a bare
+// WebGL page of the same size in the same browser that uploads a
+// one-pixel-per-cell image, draws it over the canvas and presents, every
+// frame (bare-webgl.html). In both, each timed frame ends with one pixel
+// read back, so that a figure is a drawn frame. The two take turns, each
+// game run between two bare ones, for three rounds at each size, so that
+// what the machine does meanwhile falls on both; each ratio is given as the
+// median of the rounds with their spread. Also, in Chromium, the download's
+// size gzipped and the time from a load to the first drawn menu, on a
+// first visit and from the offline cache, in three browsers of their own:
+// on this machine's network, and as a phone on a mobile network.
 //
-//   node bench/web/bench.mjs      (the environment as for tests/web/support.mjs)
+//   node bench/web/bench.mjs      (the environment as for tests/web/engines.mjs,
+//                                  and an X display for Firefox's and WebKit's windows)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import {engineNames, openEngine} from '../../tests/web/engines.mjs';
 import {launchBrowser, serve, webFolder} from '../../tests/web/support.mjs';
 
 const sessions = [['dig-a-shaft', 1440, 900], ['dig-a-shaft-full-screen', 1921, 1081]];
@@ -41,6 +44,35 @@ async function bareFrame(page, url, width, height, frames = bareFrames) {
   await page.waitForFunction(() => document.title.startsWith('bare:'), null, {timeout: benchTimeout, polling: 500});
   const title = await page.title();
   return {report: title, median: Number(title.match(/median ([\d.]+) ms/)[1])};
+}
+
+// Each session's frame in one engine's browser against that browser's bare
+// frame; a line saying so for each.
+async function timeFrames(engine, page) {
+  const summaries = [];
+  for (const [session, width, height] of sessions) {
+    // Each game run between two bare ones, measured against their mean: a
+    // machine that slows down or speeds up meanwhile falls on both.
+    const ratios = [];
+    let bareBefore = await bareFrame(page, server.url, width, height);
+    for (let round = 1; round <= rounds; round++) {
+      const game = await timeDemo(page, server.url, session);
+      const bareAfter = await bareFrame(page, server.url, width, height);
+      ratios.push(game.median / ((bareBefore.median + bareAfter.median) / 2));
+      console.log(`${engine}, ${session} (${width}x${height}), round ${round}: ${game.report}`);
+      console.log(`  bare WebGL before and after: ${bareBefore.median} and ${bareAfter.median} ms; ` +
+                  `the game's frame is ${ratios.at(-1).toFixed(2)} x_bare`);
+      bareBefore = bareAfter;
+    }
+    const ratio = medianAndRange(ratios, 2);
+    const spread = ratio.high / ratio.low - 1;
+    summaries.push(`${engine}, ${session} (${width}x${height}): the game's frame is ` +
+                   `${ratio.text.replace(' (', ' x_bare (median of ' + rounds + ' rounds; ')}` +
+                   (spread > steadySpread ? `: the rounds differ by ${(spread * 100).toFixed(0)} %, the machine was busy`
+                                          : ''));
+    console.log(summaries.at(-1));
+  }
+  return summaries;
 }
 
 function downloadSize() {
@@ -185,31 +217,17 @@ try {
   const phoneStarts = [];
   for (let round = 1; round <= rounds; round++)
     phoneStarts.push(await phoneFirstMenus(gzipServer.url, bareServer.url));
-  const browser = await launchBrowser();
-  try {
-    for (const [session, width, height] of sessions) {
-      // Each game run between two bare ones, measured against their mean:
-      // a machine that slows down or speeds up meanwhile falls on both.
-      const ratios = [];
-      let bareBefore = await bareFrame(browser.page, server.url, width, height);
-      for (let round = 1; round <= rounds; round++) {
-        const game = await timeDemo(browser.page, server.url, session);
-        const bareAfter = await bareFrame(browser.page, server.url, width, height);
-        ratios.push(game.median / ((bareBefore.median + bareAfter.median) / 2));
-        console.log(`${session} (${width}x${height}), round ${round}: ${game.report}`);
-        console.log(`  bare WebGL before and after: ${bareBefore.median} and ${bareAfter.median} ms; ` +
-                    `the game's frame is ${ratios.at(-1).toFixed(2)} x_bare`);
-        bareBefore = bareAfter;
-      }
-      const ratio = medianAndRange(ratios, 2);
-      const spread = ratio.high / ratio.low - 1;
-      console.log(`${session} (${width}x${height}): the game's frame is ${ratio.text.replace(' (', ' x_bare (median of ' +
-                  rounds + ' rounds; ')}` +
-                  (spread > steadySpread ? `: the rounds differ by ${(spread * 100).toFixed(0)} %, the machine was busy` : ''));
+  const frameRatios = [];
+  for (const engine of engineNames) {
+    const browser = await openEngine(engine, {width: 1920, height: 1080});
+    try {
+      frameRatios.push(...await timeFrames(engine, browser.page));
+    } finally {
+      await browser.close();
     }
-  } finally {
-    await browser.close();
   }
+  for (const line of frameRatios)
+    console.log(line);
   const size = downloadSize();
   console.log(`download: ${(size.plain / 1e6).toFixed(2)} MB, ${(size.gzipped / 1e6).toFixed(2)} MB gzipped`);
   console.log(`page load to the first drawn menu (median of ${rounds} browsers): ` +

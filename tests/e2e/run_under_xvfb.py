@@ -1,8 +1,8 @@
 """Runs a command with DISPLAY set to a private Xvfb, then stops the server.
 
-    run_under_xvfb.py COMMAND [ARGS...]
+    run_under_xvfb.py [--screen WxH] COMMAND [ARGS...]
 
-Exits with the command's status.
+The screen is 1920x1080 unless given. Exits with the command's status.
 """
 
 import subprocess
@@ -12,11 +12,16 @@ from harness import XServer
 
 
 def main():
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    size = (1920, 1080)
+    if arguments[:1] == ["--screen"] and len(arguments) > 1:
+        size = tuple(int(side) for side in arguments[1].split("x"))
+        arguments = arguments[2:]
+    if not arguments:
         sys.exit(__doc__)
-    xserver = XServer()
+    xserver = XServer(*size)
     try:
-        status = subprocess.run(sys.argv[1:], env=xserver.env).returncode
+        status = subprocess.run(arguments, env=xserver.env).returncode
     finally:
         xserver.stop()
     sys.exit(status)

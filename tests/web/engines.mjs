@@ -53,6 +53,9 @@ const firefoxPrefs = {
   'browser.safebrowsing.malware.enabled': false,
   'browser.safebrowsing.phishing.enabled': false,
   'extensions.update.enabled': false,
+  // The page's clock to the microsecond, as the other engines give it: the
+  // timedemo's frames are timed by it.
+  'privacy.reduceTimerPrecision': false,
 };
 
 // A Playwright-shaped waitForFunction over any engine's evaluate.
@@ -63,12 +66,30 @@ function addWaiting(page) {
   return page;
 }
 
-async function openFirefox({width, height}, density, profile, prefs) {
+// A phone: `density` screen pixels a page pixel, a coarse pointer without
+// hover, touch events, and the window the whole screen with no bar (kiosk),
+// as a phone's browser in full screen shows a page. Its X screen is the
+// phone's, in screen pixels: CLODMERE_PHONE_DISPLAY.
+const firefoxPhonePrefs = density => ({
+  'layout.css.devPixelsPerPx': String(density),
+  'ui.primaryPointerCapabilities': 1,
+  'ui.allPointerCapabilities': 1,
+  'dom.w3c_touch_events.enabled': 1,
+});
+
+async function openFirefox({width, height}, density, profile, prefs, phone) {
   const puppeteer = npm('puppeteer-core');
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: firefoxBinary, headless: false, userDataDir: profile,
-    defaultViewport: {width, height, deviceScaleFactor: density}, protocolTimeout: startMilliseconds,
-    extraPrefsFirefox: {...firefoxPrefs, ...prefs}, args: [`--width=${width + 40}`, `--height=${height + 160}`],
+    protocolTimeout: startMilliseconds,
+    ...(phone ? {
+      defaultViewport: null, env: {...process.env, DISPLAY: process.env.CLODMERE_PHONE_DISPLAY},
+      extraPrefsFirefox: {...firefoxPrefs, ...firefoxPhonePrefs(density), ...prefs},
+      args: ['--kiosk', `--width=${width}`, `--height=${height}`],
+    } : {
+      defaultViewport: {width, height, deviceScaleFactor: density},
+      extraPrefsFirefox: {...firefoxPrefs, ...prefs}, args: [`--width=${width + 40}`, `--height=${height + 160}`],
+    }),
   });
   const page = (await browser.pages())[0] || await browser.newPage();
   const evaluate = page.evaluate.bind(page);
@@ -83,6 +104,7 @@ async function openFirefox({width, height}, density, profile, prefs) {
         down.delete(id);
       },
       cancel: async () => {
+        cannot('firefox', 'cancel a touch', 'its automation has no touchcancel: the fingers are lifted');
         for (const id of Array.from(down.keys())) {
           await down.get(id).end();
           down.delete(id);
@@ -174,6 +196,15 @@ async function openWebKit({width, height}) {
                            actions: [{type: 'keyDown', value: key(name)}, {type: 'keyUp', value: key(name)}]}]),
     },
   };
+  const touch = (id, steps) => act([{type: 'pointer', id: 'finger' + id, parameters: {pointerType: 'touch'},
+                                     actions: steps}]);
+  page.touchscreen = {tap: (x, y) => touch(0, [move(x, y), {type: 'pointerDown', button: 0},
+                                               {type: 'pointerUp', button: 0}])};
+  page.fingers = () => ({
+    put: (id, [x, y]) => touch(id, [move(x, y), {type: 'pointerDown', button: 0}]),
+    move: (id, [x, y]) => touch(id, [move(x, y)]),
+    lift: id => touch(id, [{type: 'pointerUp', button: 0}]),
+  });
   page.click = async selector => {
     const [x, y] = await page.evaluate(selector => {
       const element = document.querySelector(selector);
@@ -195,17 +226,44 @@ async function openWebKit({width, height}) {
   };
 }
 
+// Fingers through Chromium's own touch input: every event lists the fingers
+// that are down after it.
+async function withChromiumFingers(browser) {
+  const devTools = await browser.context.newCDPSession(browser.page);
+  browser.page.fingers = () => {
+    const down = new Map();
+    const send = type => devTools.send('Input.dispatchTouchEvent', {type, touchPoints: Array.from(down.values())});
+    const place = type => (id, [x, y]) => {
+      down.set(id, {id, x, y});
+      return send(type);
+    };
+    return {
+      put: place('touchStart'), move: place('touchMove'),
+      lift: id => {
+        down.delete(id);
+        return send('touchEnd');
+      },
+      cancel: () => {
+        down.clear();
+        return send('touchCancel');
+      },
+    };
+  };
+  return browser;
+}
+
 // A browser of `engine` with a profile of its own. `restart()` closes it
 // and opens it again on the same profile, where the engine's automation
-// keeps one, and says whether it did. `device` is Chromium's emulation; `prefs` Firefox's.
+// keeps one, and says whether it did. `device` is Chromium's emulation;
+// `prefs` Firefox's; `phone` a touch-first phone of the viewport's size.
 export async function openEngine(engine, viewport = {width: 1280, height: 800}, {density = 1, device = {},
-                                                                                  prefs = {}} = {}) {
+                                                                                  prefs = {}, phone = false} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `clodmere-${engine}-`));
   const open = async (morePrefs = {}) => {
     if (engine === 'chromium')
-      return launchBrowser(viewport, density, device, profile);
+      return withChromiumFingers(await launchBrowser(viewport, density, device, profile));
     if (engine === 'firefox')
-      return openFirefox(viewport, density, profile, {...prefs, ...morePrefs});
+      return openFirefox(viewport, density, profile, {...prefs, ...morePrefs}, phone);
     if (engine === 'webkit')
       return openWebKit(viewport);
     throw new Error('no such engine: ' + engine);

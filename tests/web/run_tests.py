@@ -22,8 +22,11 @@ ROOT = os.path.dirname(TESTS)
 sys.path.insert(0, os.path.join(TESTS, "e2e"))
 from harness import XServer  # noqa: E402 (the window tests' own X server)
 
-# Room for a browser's window round a 1600x1000 view.
+# Room for a browser's window round a 1600x1000 view; and the phone of the
+# touch test (844x390 page pixels at 3 screen pixels each), where Firefox
+# plays as a phone does, its window the whole screen.
 SCREEN = (1920, 1200)
+PHONE_SCREEN = (2532, 1170)
 # Node 20 would otherwise try fetch() on the program's own files.
 NODE = ["node", "--no-experimental-fetch"]
 TIMEOUT = 900
@@ -74,9 +77,9 @@ def main():
             frame_with_font(options.replay, os.path.join(ROOT, "data", "arial.ttf"), session):
         failed.append("the page's cut font draws the HUD otherwise than the whole font")
 
-    xserver = XServer(*SCREEN)
+    xserver, phone = XServer(*SCREEN), XServer(*PHONE_SCREEN)
     try:
-        env = dict(xserver.env, CLODMERE_WEB=os.path.abspath(options.page),
+        env = dict(xserver.env, CLODMERE_PHONE_DISPLAY=phone.display, CLODMERE_WEB=os.path.abspath(options.page),
                    CLODMERE_REPLAY=os.path.abspath(options.replay), CLODMERE_NPM=os.path.abspath(options.npm))
         if run(["node", "--test", "--test-concurrency=1"] +
                [os.path.join(HERE, name) for name in ["engines.test.mjs", "page.test.mjs", "touch.test.mjs",
@@ -84,6 +87,7 @@ def main():
             failed.append("the page")
     finally:
         xserver.stop()
+        phone.stop()
     if failed:
         raise SystemExit("failed in the browser build: " + ", ".join(failed))
     print("The browser build passed its tests.")

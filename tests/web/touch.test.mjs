@@ -1,12 +1,15 @@
-// The whole game by touch alone in Chromium's phone and tablet emulation:
+// The whole game by touch alone on a phone, in Chromium's phone emulation
+// and in Firefox as a phone (engines.mjs), and on a tablet in Chromium:
 // real touch events, several fingers at once, no mouse and no keys. The
 // phone's game, recorded, plays natively to the same lines and world.
+// WebKit's automation has no touch: a test says so.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
+import {cannot, engineNames, inEngine} from './engines.mjs';
 import {
-  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, keepScreenshot, launchBrowser, pixelAt,
-  playerBox, recordedInput, same, serve, shownGame, waitFor, waitForLine, waitForPixel,
+  canvasPixels, doAndSee, downloadSave, expectNativeReplayAlike, grass, keepScreenshot, pixelAt, playerBox,
+  recordedInput, same, serve, shownGame, waitFor, waitForLine, waitForPixel,
 } from './support.mjs';
 
 const phone = {width: 844, height: 390, density: 3}, tablet = {width: 1180, height: 820, density: 2};
@@ -21,32 +24,28 @@ let server;
 before(async () => { server = await serve(); });
 after(() => server.close());
 
-async function onDevice({width, height, density}, work) {
-  const browser = await launchBrowser({width, height}, density, mobile);
-  try {
-    await work(browser.page, await browser.context.newCDPSession(browser.page));
-  } finally {
-    await browser.close();
-  }
+function onDevice(engine, {width, height, density}, work) {
+  return inEngine(engine, browser => work(browser.page, browser), {width, height},
+                  {density, device: mobile, phone: true});
 }
 
-// Fingers through the browser's own touch input: every event lists the
-// fingers that are down after it.
-function fingers(devTools) {
-  const down = new Map();
-  const send = type => devTools.send('Input.dispatchTouchEvent', {type, touchPoints: Array.from(down.values())});
-  const place = type => (id, [x, y]) => { down.set(id, {id, x, y}); return send(type); };
-  return {
-    put: place('touchStart'), move: place('touchMove'),
-    lift: id => { down.delete(id); return send('touchEnd'); },
-    cancel: () => { down.clear(); return send('touchCancel'); },
-  };
-}
+// The box of the control named `name`, by its label or its text.
+const controlBox = (page, name) => page.evaluate(name => {
+  const button = Array.from(document.querySelectorAll('#touch-controls button'))
+    .find(button => (button.getAttribute('aria-label') || button.textContent) === name);
+  const {x, y, width, height} = button.getBoundingClientRect();
+  return {x, y, width, height};
+}, name);
 
 async function control(page, name) {
-  const box = await page.getByRole('button', {name, exact: true}).boundingBox();
+  const box = await controlBox(page, name);
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
+
+const isShown = (page, selector) => page.evaluate(selector => {
+  const box = document.querySelector(selector).getBoundingClientRect();
+  return box.width > 0 && box.height > 0;
+}, selector);
 
 const tapGame = async (page, x, y) => page.touchscreen.tap(...(await shownGame(page)).at(x, y));
 
@@ -54,12 +53,16 @@ const tapAndSee = (page, [x, y], line) => doAndSee(page, () => tapGame(page, x, 
 
 // The menu by taps. Full screen where touch is the main pointer is the
 // screen at two page pixels a game pixel, and one.
-async function startFullScreenByTouch(page, {width, height}) {
+async function startFullScreenByTouch(page, {width, height}, engine = 'chromium') {
   await waitForLine(page, 'Initializing Player');
   await tapAndSee(page, [540, 70], 'Selected Resolution: Fullscreen!');
   await tapAndSee(page, [255, 180], 'Starting to Draw.');
   assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [width / 2 + 1, height / 2 + 1]);
-  await page.waitForFunction(() => document.fullscreenElement !== null);
+  if (engine === 'firefox')
+    cannot(engine, 'grant full screen to a tap its automation makes', 'the request is denied: its window is the ' +
+           'whole screen from the start instead, as full screen shows the page');
+  else
+    await page.waitForFunction(() => document.fullscreenElement !== null);
   await waitFor(async () => (await shownGame(page)).scale === 2, 'two page pixels a game pixel');
 }
 
@@ -75,7 +78,7 @@ async function waitStandingClearOfControls(page) {
   const [[, hudTop], [reachLeft, reachTop], [reachRight, reachBottom]] =
     [at(0, height - 60), at(x - 50, y - 50), at(x + 60, y + 60)];
   for (const name of ['Left', 'Right', 'Jump', 'Dirt', 'Grass', 'Stone', 'Gold']) {
-    const box = await page.getByRole('button', {name, exact: true}).boundingBox();
+    const box = await controlBox(page, name);
     const inReach = box.x < reachRight && box.x + box.width > reachLeft && box.y < reachBottom &&
                     box.y + box.height > reachTop;
     assert.ok(box.y + box.height <= hudTop && !inReach, `${name} is in the way`);
@@ -84,9 +87,11 @@ async function waitStandingClearOfControls(page) {
 }
 
 describe('touch alone', () => {
-  test('plays a whole game on a phone, recorded as keys and clicks that play natively the same', async () => {
-    await onDevice(phone, async (page, devTools) => {
-      const touch = fingers(devTools);
+  for (const engine of engineNames.filter(engine => engine !== 'webkit'))
+    test(`${engine}: plays a whole game on a phone, recorded as keys and clicks that play natively the same`,
+         async () => {
+    await onDevice(engine, phone, async page => {
+      const touch = page.fingers();
       await page.goto(server.url + '?record');
       await waitForLine(page, 'Initializing Player');
       // The page is longer than the view, yet a swipe or a double tap on the
@@ -101,7 +106,7 @@ describe('touch alone', () => {
       await page.touchscreen.tap(...beside);
       await page.touchscreen.tap(...beside);
       assert.deepEqual(await page.evaluate(() => [scrollY, visualViewport.scale]), [0, 1]);
-      await startFullScreenByTouch(page, phone);
+      await startFullScreenByTouch(page, phone, engine);
 
       const {standing, width, height} = await waitStandingClearOfControls(page);
       const playerLeft = async () => playerBox(await canvasPixels(page))[0];
@@ -126,7 +131,7 @@ describe('touch alone', () => {
         await page.touchscreen.tap(...await control(page, name));
       await waitForPixel(page, 243, height - 13, gold, 'the marker at Gold');
       await page.touchscreen.tap(...await control(page, 'Grass'));
-      await keepScreenshot(page, 'phone-in-play');
+      await keepScreenshot(page, engine + '-phone-in-play');
 
       // The grass right of the feet dug, then put back, by the same tap.
       const feet = (await waitStandingClearOfControls(page)).standing;
@@ -146,22 +151,41 @@ describe('touch alone', () => {
         'down 28', 'up 28', 'down 30', 'up 30', 'down 31', 'up 31', 'down 29', 'up 29',
         click(cell), click(cell, 2), click(save), click(load), click(save),
       ]);
-      await page.evaluate(() => document.exitFullscreen());
+      await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
       await expectNativeReplayAlike(page, await downloadSave(page));
 
       // Turned upright, the page asks to be turned back; no control shows.
-      await page.setViewportSize({width: phone.height, height: phone.width});
+      await (page.setViewportSize ? page.setViewportSize({width: phone.height, height: phone.width})
+                                  : page.setViewport({width: phone.height, height: phone.width,
+                                                      deviceScaleFactor: phone.density}));
       await page.evaluate(() => scrollTo(0, 0));
-      await waitFor(() => page.locator('#turn-device').isVisible(), 'the request to turn the phone');
-      assert.ok(!(await page.locator('#touch-controls').isVisible()));
-      await keepScreenshot(page, 'phone-upright');
+      await waitFor(() => isShown(page, '#turn-device'), 'the request to turn the phone');
+      assert.ok(!(await isShown(page, '#touch-controls')));
+      await keepScreenshot(page, engine + '-phone-upright');
     });
   });
 
+  if (engineNames.includes('webkit'))
+    test('webkit: its automation says whether it can touch', async () => {
+      await inEngine('webkit', async browser => {
+        const page = browser.page;
+        await page.goto(server.url);
+        await page.evaluate(() => {
+          window.pointerTypes = [];
+          document.addEventListener('pointerdown', event => window.pointerTypes.push(event.pointerType));
+        });
+        await page.touchscreen.tap(20, 20);
+        const seen = await page.evaluate(() => window.pointerTypes);
+        if (!seen.includes('touch'))
+          cannot('webkit', 'touch', `its WebDriver makes touch actions into ${seen.join(', ') || 'nothing'}: ` +
+                 'the touch game is played in the other engines');
+      });
+    });
+
   test('on a tablet: a thumb slides from Left to Right, keys put the controls away and a touch brings them back',
        async () => {
-    await onDevice(tablet, async (page, devTools) => {
-      const touch = fingers(devTools);
+    await onDevice('chromium', tablet, async page => {
+      const touch = page.fingers();
       await page.goto(server.url);
       await startFullScreenByTouch(page, tablet);
       const {standing, width, height} = await waitStandingClearOfControls(page);
@@ -171,11 +195,10 @@ describe('touch alone', () => {
       await touch.lift(1);
       await waitFor(() => page.evaluate(() => !document.querySelector('.held')), 'the controls let go');
 
-      const controls = page.locator('#touch-controls');
       await page.keyboard.press('2');
-      await waitFor(async () => !(await controls.isVisible()), 'the controls put away');
+      await waitFor(async () => !(await isShown(page, '#touch-controls')), 'the controls put away');
       await tapAndSee(page, [width - 80, height - 10], 'Saved the world!');
-      assert.ok(await controls.isVisible());
+      assert.ok(await isShown(page, '#touch-controls'));
     });
   });
 });
