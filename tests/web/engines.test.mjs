@@ -20,6 +20,9 @@ import {
 const face = [165, 165, 165];
 const firstEvent = 'Starting to Draw.';
 const viewport = {width: 1600, height: 1000};
+const session = 'dig-and-place';
+const sessionEnd = fs.readFileSync(path.join('tests/sessions', session, 'expected-stdout'), 'utf8').split('\n')
+  .slice(1, -2);
 
 // The pictures of the first engine, which the others must show alike.
 const pictures = new Map();
@@ -105,11 +108,19 @@ function rightClickOf(browser) {
 for (const engine of engineNames)
   describe(engine, () => {
     test('a new player\'s game: recorded and played natively the same, kept across a restart of the browser, ' +
-         'begun again from an uploaded save, and played offline after one visit', async () => {
+         'begun again from an uploaded save, and played offline after one visit; the picture of the others', async () => {
       const server = await serve();
       try {
         await inEngine(engine, async browser => {
           let page = browser.page;
+          // A recorded session's last frame stays.
+          await page.goto(`${server.url}?play=${session}`);
+          await waitForLine(page, sessionEnd.at(-1), sessionEnd.filter(line => line === sessionEnd.at(-1)).length);
+          expectSamePicture(engine, 'the last frame of ' + session, await waitFor(async () => {
+            const [first, second] = [await canvasPixels(page), await canvasPixels(page)];
+            return first.rgb.equals(second.rgb) && first;
+          }, 'the last frame'));
+
           await page.goto(server.url);
           await waitForLine(page, 'Initializing Player');
           await waitForPixel(page, 60, 60, face, 'the menu drawn');
@@ -162,28 +173,6 @@ for (const engine of engineNames)
           assert.ok((await consoleLines(page)).includes('Loaded the world!'));
           await clickAndSee(page, saveButton, 'Saved the world!');
           assert.deepEqual(withoutHandles(await downloadSave(page)), withoutHandles(fromLanded));
-        }, viewport);
-      } finally {
-        server.close();
-      }
-    });
-
-    test('shows the picture the other engines show: the last frame of a recorded session', async () => {
-      const server = await serve();
-      const session = 'dig-and-place';
-      const expected = fs.readFileSync(path.join('tests/sessions', session, 'expected-stdout'), 'utf8')
-        .split('\n').slice(1, -2);
-      try {
-        await inEngine(engine, async browser => {
-          const page = browser.page;
-          await page.goto(`${server.url}?play=${session}`);
-          await waitForLine(page, expected.at(-1), expected.filter(line => line === expected.at(-1)).length);
-          // The last frame stays.
-          const shown = await waitFor(async () => {
-            const [first, second] = [await canvasPixels(page), await canvasPixels(page)];
-            return first.rgb.equals(second.rgb) && first;
-          }, 'the last frame');
-          expectSamePicture(engine, 'the last frame of ' + session, shown);
         }, viewport);
       } finally {
         server.close();

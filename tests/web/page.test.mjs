@@ -11,12 +11,11 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels, chooseRecording, clickAndSee, clickCanvas, consoleLines, downloadSave, expectNativeReplayAlike,
-  launchBrowser, linesAfter, loadButton, pixelAt, playAWhile, playerBox, recordedScript, replayNatively, saveButton,
-  saveSize, serve, startGame, upload, waitFor, waitForLine, waitStanding, withoutHandles, fflate, zipSession,
+  canvasPixels, chooseRecording, clickAndSee, clickCanvas, consoleLines, downloadSave, launchBrowser, linesAfter,
+  loadButton, pixelAt, playerBox, recordedScript, replayNatively, saveButton, saveSize, serve, startGame, upload,
+  waitFor, waitForLine, waitStanding, fflate, zipSession,
 } from './support.mjs';
 
-const sky = [125, 125, 255], dug = [0, 0, 0], face = [165, 165, 165];
 const firstEvent = 'Starting to Draw.';
 
 let server;
