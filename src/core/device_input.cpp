@@ -89,5 +89,7 @@ bool readDeviceInput(const ALLEGRO_EVENT &event, DeviceInput &input)
         input.value = clampTo(third, -padFullValue, padFullValue);
         return second >= 0 && second < padAxisCount;
     }
+    if (input.action == DeviceAction::padConnected)
+        input.value = third == padLayoutUnknown ? padLayoutUnknown : padLayoutStandard;
     return true;
 }

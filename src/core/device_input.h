@@ -13,7 +13,7 @@ enum class DeviceAction : int32_t {
     keyDown = 1, // a key held, by its library key code
     keyUp = 2,
     tap = 3, // a touch at a game pixel: a click, whose button follows from what lies there
-    padConnected = 4,
+    padConnected = 4, // value: padLayoutStandard, or padLayoutUnknown
     padDisconnected = 5,
     padButton = 6, // how far a pad's button is pressed
     padAxis = 7,   // where a pad's axis stands
@@ -24,6 +24,24 @@ constexpr int32_t maxPads = 4;
 constexpr int32_t padButtonCount = 17;
 constexpr int32_t padAxisCount = 4;
 constexpr int32_t padFullValue = 1000; // a button fully down, an axis at its end
+// A connected pad's layout: the standard mapping's, or one the platform
+// does not know (its controls are not reported).
+constexpr int32_t padLayoutStandard = 0;
+constexpr int32_t padLayoutUnknown = 1;
+
+// The standard mapping's controls that the game uses.
+enum PadButton : int32_t {
+    padA = 0,
+    padLeftShoulder = 4,
+    padRightShoulder = 5,
+    padLeftTrigger = 6,
+    padRightTrigger = 7,
+    padUp = 12,
+    padDown = 13,
+    padLeft = 14,
+    padRight = 15,
+};
+enum PadAxis : int32_t { padLeftX = 0, padLeftY = 1, padRightX = 2, padRightY = 3 };
 
 struct DeviceInput {
     DeviceAction action;

@@ -1,7 +1,6 @@
 // Desktop joysticks in the standard mapping's terms.
 #include "core/pad_layout.h"
 
-#include "core/pad_mapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,37 +81,24 @@ bool linuxGamepadLayout(const JoystickShape &shape, PadLayout &layout)
     return true;
 }
 
-// As the standard mapping, as far as the joystick goes: the first stick
-// walks, the next aims, a digital stick is the D-pad.
-void standardLayout(const JoystickShape &shape, PadLayout &layout)
-{
-    for (int button = 0; button < padButtonCount && button < static_cast<int>(shape.buttonNames.size()); button++)
-        layout.buttons[button] = button;
-    int analogue = 0;
-    for (size_t i = 0; i < shape.sticks.size(); i++) {
-        if (isStick(shape, i, true) && layout.dpad[0].stick < 0) {
-            layout.dpad[0] = {static_cast<int>(i), 0};
-            layout.dpad[1] = {static_cast<int>(i), 1};
-        } else if (isStick(shape, i, false) && analogue < 2) {
-            layout.axes[2 * analogue] = {static_cast<int>(i), 0};
-            layout.axes[2 * analogue + 1] = {static_cast<int>(i), 1};
-            analogue++;
-        }
-    }
-}
-
 bool isAt(const StickAxis &place, int stick, int axis) { return place.stick == stick && place.axis == axis; }
 
-int32_t thousandths(float position) { return static_cast<int32_t>(std::lround(position * padFullValue)); }
+// A driver's value in thousandths of the control's travel: past its ends
+// taken to them, and a value that is not a number (an axis whose range is
+// empty) taken as the rest.
+int32_t thousandths(float position, float rest = 0)
+{
+    if (std::isnan(position))
+        position = rest;
+    return static_cast<int32_t>(std::lround(std::clamp(position, -1.0f, 1.0f) * padFullValue));
+}
 
 } // namespace
 
-PadLayout padLayoutFor(const JoystickShape &shape)
+bool padLayoutFor(const JoystickShape &shape, PadLayout &layout)
 {
-    PadLayout layout = emptyLayout();
-    if (!xinputLayout(shape, layout) && !linuxGamepadLayout(shape, layout))
-        standardLayout(shape, layout);
-    return layout;
+    layout = emptyLayout();
+    return xinputLayout(shape, layout) || linuxGamepadLayout(shape, layout);
 }
 
 int padInputsForAxis(const PadLayout &layout, int pad, int stick, int axis, float position, DeviceInput out[2])
@@ -124,7 +110,8 @@ int padInputsForAxis(const PadLayout &layout, int pad, int stick, int axis, floa
         }
     for (int side = 0; side < 2; side++)
         if (isAt(layout.triggers[side], stick, axis)) {
-            const float pulled = layout.triggersFromMinusOne ? (position + 1) / 2 : position;
+            const float rest = layout.triggersFromMinusOne ? -1.0f : 0.0f;
+            const float pulled = (thousandths(position, rest) / static_cast<float>(padFullValue) - rest) / (1 - rest);
             out[0] = padInput(DeviceAction::padButton, pad, side ? padRightTrigger : padLeftTrigger,
                               thousandths(pulled));
             return 1;

@@ -3,8 +3,8 @@
 // driver finds them, so a pad's layout is told from what the library says
 // of it. Known: the Windows XInput pads (by their controls' names) and the
 // Linux kernel's gamepad layout (by its shape: two sticks, two analogue
-// triggers and a D-pad). Anything else is taken to be laid out as the
-// standard mapping is, as far as it goes.
+// triggers and a D-pad). Any other layout is unknown: guessed, a pad's
+// Start could dig and a trigger resting at -1 move the cursor.
 #pragma once
 
 #include "core/device_input.h"
@@ -36,10 +36,13 @@ struct PadLayout {
     StickAxis dpad[2];                  // a D-pad that is a stick: across and down
 };
 
-PadLayout padLayoutFor(const JoystickShape &shape);
+// False for a layout not known.
+bool padLayoutFor(const JoystickShape &shape, PadLayout &layout);
 
 // The inputs that a joystick's stick axis at `position` (-1 to 1) stands
-// for on pad `pad`: an axis, a trigger or a D-pad's two buttons. Returns how
+// for on pad `pad`: an axis, a trigger or a D-pad's two buttons, its value
+// kept to the control's range and taken as the rest when it is not a
+// number. Returns how
 // many were written, at most 2.
 int padInputsForAxis(const PadLayout &layout, int pad, int stick, int axis, float position, DeviceInput out[2]);
 

@@ -23,3 +23,7 @@ struct DeviceInputs {
     int count;
 };
 DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event);
+
+// How a player tells the game the layout of a pad it does not know: the
+// end of the console's line about it.
+const char *unknownPadAdvice();

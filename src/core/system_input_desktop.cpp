@@ -9,6 +9,7 @@ namespace {
 struct JoinedPad {
     ALLEGRO_JOYSTICK *joystick; // none for a free place
     PadLayout layout;
+    bool known;
 };
 JoinedPad joinedPads[maxPads];
 
@@ -35,8 +36,11 @@ int placeOf(ALLEGRO_JOYSTICK *joystick, DeviceInputs &arrivals)
             return pad;
     for (int pad = 0; pad < maxPads; pad++)
         if (!joinedPads[pad].joystick) {
-            joinedPads[pad] = {joystick, padLayoutFor(shapeOf(joystick))};
-            arrivals.inputs[arrivals.count++] = padInput(DeviceAction::padConnected, pad);
+            JoinedPad &joined = joinedPads[pad];
+            joined.joystick = joystick;
+            joined.known = padLayoutFor(shapeOf(joystick), joined.layout);
+            arrivals.inputs[arrivals.count++] = padInput(DeviceAction::padConnected, pad, 0,
+                                                         joined.known ? padLayoutStandard : padLayoutUnknown);
             return pad;
         }
     return -1;
@@ -71,6 +75,11 @@ void startDeviceInput(ALLEGRO_EVENT_QUEUE *queue)
 
 void announceLivePlay() {}
 
+const char *unknownPadAdvice()
+{
+    return "the game knows Windows' XInput pads and pads the Linux kernel lays out as a gamepad";
+}
+
 DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event)
 {
     DeviceInputs found{};
@@ -89,7 +98,7 @@ DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event)
         return found;
     }
     const int pad = placeOf(event.joystick.id, found);
-    if (pad < 0)
+    if (pad < 0 || !joinedPads[pad].known)
         return found;
     const PadLayout &layout = joinedPads[pad].layout;
     if (event.type == ALLEGRO_EVENT_JOYSTICK_AXIS)

@@ -54,6 +54,11 @@ EM_JS(void, tellPageOfLivePlay, (), {
 
 void announceLivePlay() { tellPageOfLivePlay(); }
 
+const char *unknownPadAdvice()
+{
+    return "this browser does not know its layout; a browser that does gives it the standard mapping";
+}
+
 DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event)
 {
     DeviceInputs found{};

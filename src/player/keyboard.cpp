@@ -24,6 +24,14 @@ static_assert(ALLEGRO_KEY_LEFT == keyLeft && ALLEGRO_KEY_RIGHT == keyRight && AL
 
 } // namespace
 
+int movementEntryOf(int keycode)
+{
+    for (const KeyBinding &binding : movementKeys)
+        if (keycode == binding.arrowKey || keycode == binding.letterKey)
+            return binding.arrowKey;
+    return -1;
+}
+
 GameState handleKeyEvent(const ALLEGRO_EVENT &event, GameState state)
 {
     uint8_t held;
@@ -35,12 +43,8 @@ GameState handleKeyEvent(const ALLEGRO_EVENT &event, GameState state)
         return state;
 
     const int keycode = event.keyboard.keycode;
-    for (const KeyBinding &binding : movementKeys) {
-        if (keycode == binding.arrowKey || keycode == binding.letterKey) {
-            state.keys[binding.arrowKey] = held;
-            break;
-        }
-    }
+    if (const int entry = movementEntryOf(keycode); entry >= 0)
+        state.keys[entry] = held;
     // The digits choose an inventory slot counted from 1, on press only.
     if (held && keycode >= ALLEGRO_KEY_1 && keycode <= ALLEGRO_KEY_4)
         state.selectedBlock = keycode - ALLEGRO_KEY_1 + 1;

@@ -13,6 +13,6 @@ ALLEGRO_BITMAP *hudButtonBitmap = nullptr;
 ALLEGRO_BITMAP *hudBarBitmap = nullptr;
 Presentation presentation = {};
 ScaledPicture scaledPicture;
-Pads pads = {};
+InputRecord inputRecord = {};
 ALLEGRO_BITMAP *whitePixel = nullptr;
 } // namespace program

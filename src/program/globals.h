@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "core/pad_mapping.h"
+#include "input/input_record.h"
 #include "view/picture.h"
 #include "view/presentation.h"
 
@@ -23,6 +23,6 @@ extern ALLEGRO_BITMAP *hudButtonBitmap;
 extern ALLEGRO_BITMAP *hudBarBitmap;
 extern Presentation presentation; // how the game's picture fits the display
 extern ScaledPicture scaledPicture;
-extern Pads pads;                  // the gamepads, and their aim cursor
+extern InputRecord inputRecord;    // what every device holds, the pads and their aim cursor
 extern ALLEGRO_BITMAP *whitePixel; // the aim cursor's bars
 } // namespace program

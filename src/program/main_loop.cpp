@@ -2,9 +2,7 @@
 #include "program/main_loop.h"
 
 #include "core/system_input.h"
-#include "program/device_mapping.h"
 #include "program/globals.h"
-#include "view/aim_cursor.h"
 #include "view/frame.h"
 #include "view/game_window.h"
 
@@ -41,62 +39,21 @@ bool isClick(const ALLEGRO_EVENT &event)
     return event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN || event.type == ALLEGRO_EVENT_MOUSE_BUTTON_UP;
 }
 
-bool isKeyboardOrMouse(const ALLEGRO_EVENT &event)
-{
-    return event.type == ALLEGRO_EVENT_KEY_DOWN || event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ||
-           event.type == ALLEGRO_EVENT_MOUSE_AXES;
-}
-
 // The player's event goes to its handler, and into the recording first, so
 // that an event whose handler fails is in the script that shows the fault.
-void handleLiveEvent(const ALLEGRO_EVENT &event, PlayContext &play, EventFeed &feed, bool &needsRedraw)
-{
-    const HandledEvents handled = eventsToHandle(event, gameState);
-    for (int i = 0; i < handled.count; i++) {
-        recordEvent(feed.recorder, handled.events[i], al_get_time());
-        gameState = dispatchEvent(handled.events[i], gameState, play, needsRedraw);
-    }
-}
-
-// A touch or a pad: the keys and clicks it stands for, already in game
-// pixels. A pad's cursor may have moved too.
-void takeDeviceInputs(const DeviceInputs &inputs, PlayContext &play, EventFeed &feed, bool &needsRedraw)
-{
-    for (int i = 0; i < inputs.count; i++) {
-        ALLEGRO_EVENT event;
-        if (keyOrClickFor(inputs.inputs[i], gameState, play.grid, event)) {
-            handleLiveEvent(event, play, feed, needsRedraw);
-            continue;
-        }
-        const PadEvents padEvents = takePadInput(pads, inputs.inputs[i], gameState);
-        for (int j = 0; j < padEvents.count; j++)
-            handleLiveEvent(padEvents.events[j], play, feed, needsRedraw);
-        needsRedraw = true;
-    }
-}
-
+// Every device's input comes as the keys and clicks it stands for.
 void takeLiveEvent(PlayContext &play, EventFeed &feed, bool &needsRedraw)
 {
     // Clicks are the game's pixels from here on, in the recording too.
     if (isClick(currentEvent) && !inGamePixels(currentEvent.mouse))
         return;
-    const DeviceInputs inputs = deviceInputsOf(currentEvent);
-    if (inputs.count > 0) {
-        takeDeviceInputs(inputs, play, feed, needsRedraw);
-        return;
+    const InputEvents handled = takeInput(inputRecord, currentEvent, gameState, play.grid);
+    for (int i = 0; i < handled.count; i++) {
+        recordEvent(feed.recorder, handled.events[i], al_get_time());
+        gameState = dispatchEvent(handled.events[i], gameState, play, needsRedraw);
     }
-    // The keyboard and the mouse put a pad's cursor away.
-    if (isKeyboardOrMouse(currentEvent) && pads.cursor.shown) {
-        pads.cursor.shown = false;
+    if (handled.cursorMoved)
         needsRedraw = true;
-    }
-    if (currentEvent.type == ALLEGRO_EVENT_TIMER) {
-        int32_t slotX = 0, slotY = 0;
-        playerSlot(gameState, slotX, slotY);
-        followPlayer(pads.cursor, slotX, slotY, gameState);
-        stepAimCursor(pads, gameState);
-    }
-    handleLiveEvent(currentEvent, play, feed, needsRedraw);
 }
 
 // Each tick of the game timer plays the script up to its next tick; at its
@@ -123,7 +80,7 @@ void drawFrame(const PlayContext &play, bool untilDrawn)
 {
     beginPicture(scaledPicture, presentation, display);
     drawGameFrame(play.grid, play.blockTypes, gameState,
-                  {hudEnabled ? hudFont : nullptr, hudButtonBitmap, hudBarBitmap}, {&pads.cursor, whitePixel});
+                  {hudEnabled ? hudFont : nullptr, hudButtonBitmap, hudBarBitmap}, {&inputRecord.pads.cursor, whitePixel});
     showPicture(scaledPicture, presentation, display);
     // One pixel read back can only come once everything before it is drawn.
     if (untilDrawn)
@@ -134,8 +91,10 @@ void drawFrame(const PlayContext &play, bool untilDrawn)
 void runMainLoop(PlayContext &play, EventFeed &feed)
 {
     bool needsRedraw = true; // the first frame follows the first event
-    if (!feed.script)
+    if (!feed.script) {
+        beginPlay(inputRecord);
         announceLivePlay();
+    }
     for (;;) {
         al_wait_for_event(eventQueue, &currentEvent);
         // The close ends the loop at once: nothing behind it is handled.

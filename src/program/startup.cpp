@@ -5,7 +5,7 @@
 #include "program/globals.h"
 #include "program/main_loop.h"
 #include "view/bitmaps.h"
-#include "view/start_menu.h"
+#include "program/menu_loop.h"
 
 #include <allegro5/allegro_ttf.h>
 
@@ -139,7 +139,7 @@ void startUp(double handScale)
 {
     startLibrary();
     startWithDisplay(startWindowWidth, startWindowHeight, true);
-    gameState = runStartMenu(gameState, {hudFont, whitePixel}, display, eventQueue, currentEvent, pads, handScale,
+    gameState = runStartMenu(gameState, {hudFont, whitePixel}, display, eventQueue, currentEvent, inputRecord.pads, handScale,
                              presentation);
     if (!display)
         failStartUp("Failed to create display!\n");

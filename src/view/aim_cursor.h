@@ -4,9 +4,19 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "core/pad_mapping.h"
 
 #include <allegro5/allegro.h>
+
+#include <cstdint>
+
+// The aim cursor: the slot a click at it lands in, shown while a pad plays.
+struct AimCursor {
+    int32_t slotX, slotY;
+    bool placed; // once it has been put anywhere
+    bool shown;
+    int32_t homeX, homeY; // the player's slot, when last told
+    int32_t wait[2]; // ticks until a held stick steps again, across and down
+};
 
 // A frame round the rectangle at (x, y) of `width` by `height`, outside it.
 void drawAimFrame(ALLEGRO_BITMAP *white, int x, int y, int width, int height);

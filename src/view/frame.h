@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "core/pad_mapping.h"
+#include "view/aim_cursor.h"
 #include "world/block.h"
 
 #include <allegro5/allegro_font.h>

@@ -1,7 +1,6 @@
 // The start menu, with its six buttons and their click areas.
 #include "view/start_menu.h"
 
-#include "core/system_input.h"
 #include "view/aim_cursor.h"
 #include "view/bitmaps.h"
 #include "view/game_window.h"
@@ -45,66 +44,40 @@ bool isInside(const MenuButton &button, int x, int y)
     return x > button.clickLeft && x < button.clickRight && y > button.clickTop && y < button.clickBottom;
 }
 
+int faceCentreX(int face) { return menuButtons[face].faceX + menuButtonWidth / 2; }
+
+} // namespace
+
+static_assert(std::size(menuButtons) == menuFaceCount, "the faces a pad moves between");
+
 // The library is shut down here, not by its exit handler: by then the GL
 // driver may have run its own exit handlers, and closing the window after
 // them reads memory the driver has freed.
-[[noreturn]] void quitFromMenu()
+void quitFromMenu()
 {
     std::printf("Quitting.\n");
     al_uninstall_system();
     std::exit(1);
 }
 
-// Waits for the next event; closing the start window ends the program.
-void waitForMenuEvent(ALLEGRO_EVENT_QUEUE *queue, ALLEGRO_EVENT &event)
+void menuFaceCentre(int face, int &x, int &y)
 {
-    al_wait_for_event(queue, &event);
-    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
-        quitFromMenu();
+    x = faceCentreX(face);
+    y = menuButtons[face].faceY + menuButtonHeight / 2;
 }
 
-constexpr int faceCount = static_cast<int>(std::size(menuButtons));
-constexpr int firstPadFace = 4; // New World: a pad's first press shows the cursor there
-
-int faceCentreX(int face) { return menuButtons[face].faceX + menuButtonWidth / 2; }
-
-// The face a pad's move goes to from `face`: along its row, or to the
-// nearest face of the other row.
-int neighbourFace(int face, const MenuPadAction &move)
+int neighbourFace(int face, int across, int down)
 {
     const int row = menuButtons[face].faceY;
     int best = face;
-    for (int other = 0; other < faceCount; other++) {
+    for (int other = 0; other < menuFaceCount; other++) {
         const int dx = faceCentreX(other) - faceCentreX(face), dy = menuButtons[other].faceY - row;
-        const bool onTheWay = move.across ? dy == 0 && dx * move.across > 0 : dy * move.down > 0;
+        const bool onTheWay = across ? dy == 0 && dx * across > 0 : dy * down > 0;
         if (onTheWay && (best == face || std::abs(dx) < std::abs(faceCentreX(best) - faceCentreX(face))))
             best = other;
     }
     return best;
 }
-
-// What one input does in the menu: a tap clicks where it lands; a pad moves
-// its cursor between the faces and clicks the face it is on. The first
-// thing a pad does only shows the cursor.
-MenuOutcome takeMenuInput(const DeviceInput &input, Pads &pads, int &padFace, MenuSelection &selection)
-{
-    if (input.action == DeviceAction::tap)
-        return clickStartMenu(selection, input.x, input.y);
-    const MenuPadAction move = takeMenuPadInput(pads, input);
-    if (!move.across && !move.down && !move.confirm)
-        return MenuOutcome::stay;
-    if (padFace < 0) {
-        padFace = firstPadFace;
-        return MenuOutcome::stay;
-    }
-    padFace = neighbourFace(padFace, move);
-    if (!move.confirm)
-        return MenuOutcome::stay;
-    const MenuButton &face = menuButtons[padFace];
-    return clickStartMenu(selection, faceCentreX(padFace), face.faceY + menuButtonHeight / 2);
-}
-
-} // namespace
 
 MenuOutcome clickStartMenu(MenuSelection &selection, int x, int y)
 {
@@ -158,55 +131,42 @@ void drawStartMenu(ALLEGRO_BITMAP *menuButtonBitmap, ALLEGRO_FONT *font, ALLEGRO
             al_draw_text(font, black, static_cast<float>(button.faceX + menuButtonWidth / 2),
                          static_cast<float>(button.faceY + labelBelowFaceTop), ALLEGRO_ALIGN_CENTRE, button.label);
     }
-    if (whitePixel && padFace >= 0 && padFace < faceCount) {
+    if (whitePixel && padFace >= 0 && padFace < menuFaceCount) {
         const MenuButton &face = menuButtons[padFace];
         drawAimFrame(whitePixel, face.faceX, face.faceY, menuButtonWidth, menuButtonHeight);
     }
     al_flip_display();
 }
 
-GameState runStartMenu(GameState state, const MenuLook &look, ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue,
-                       ALLEGRO_EVENT event, Pads &pads, double handScale, Presentation &shown)
+StartMenu openStartMenu(const GameState &state, ALLEGRO_DISPLAY *display)
 {
-    ALLEGRO_BITMAP *menuButtonBitmap =
-        createFilledBitmap(menuButtonWidth, menuButtonHeight, al_map_rgb(165, 165, 165));
+    StartMenu menu{};
+    menu.buttonFace = createFilledBitmap(menuButtonWidth, menuButtonHeight, al_map_rgb(165, 165, 165));
     // A monitor that cannot be queried leaves Fullscreen at the chosen size.
-    ALLEGRO_MONITOR_INFO monitor = {0, 0, state.screenWidth - 1, state.screenHeight - 1};
-    bool monitorKnown = queryGameMonitor(monitor);
+    menu.monitor = {0, 0, state.screenWidth - 1, state.screenHeight - 1};
+    menu.monitorKnown = queryGameMonitor(menu.monitor);
     al_set_target_bitmap(al_get_backbuffer(display));
+    return menu;
+}
 
-    int padFace = -1; // none until a pad is used
-    drawStartMenu(menuButtonBitmap, look.font, look.white, padFace);
-    waitForMenuEvent(queue, event);
-
-    MenuSelection selection = {state.screenWidth, state.screenHeight, false};
-    MenuOutcome outcome = MenuOutcome::stay;
-    for (;;) {
-        if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
-            outcome = clickStartMenu(selection, event.mouse.x, event.mouse.y);
-        const DeviceInputs inputs = deviceInputsOf(event);
-        for (int i = 0; i < inputs.count && outcome == MenuOutcome::stay; i++)
-            outcome = takeMenuInput(inputs.inputs[i], pads, padFace, selection);
-        if (outcome != MenuOutcome::stay)
-            break;
-        // A burst of events costs one redraw.
-        if (al_is_event_queue_empty(queue))
-            drawStartMenu(menuButtonBitmap, look.font, look.white, padFace);
-        waitForMenuEvent(queue, event);
-    }
+GameState openChosenWindow(GameState state, StartMenu &menu, MenuSelection selection, MenuOutcome outcome,
+                           ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue, double handScale,
+                           Presentation &shown)
+{
     if (outcome == MenuOutcome::loadWorld)
         state.loadSavedWorld = 1;
 
-    al_destroy_bitmap(menuButtonBitmap);
+    al_destroy_bitmap(menu.buttonFace);
+    menu.buttonFace = nullptr;
     // The game's window will wear the frame the start window wears.
     const ScreenFrame frame = windowFrame(display);
     al_destroy_display(display);
-    if (!monitorKnown)
+    if (!menu.monitorKnown)
         selection.fullScreen = false;
-    gameDisplaySize(selection, monitor, state.screenWidth, state.screenHeight, handScale);
+    gameDisplaySize(selection, menu.monitor, state.screenWidth, state.screenHeight, handScale);
 
-    display = openGameWindow(state.screenWidth, state.screenHeight, selection.fullScreen, monitor, frame, handScale,
-                             shown);
+    display = openGameWindow(state.screenWidth, state.screenHeight, selection.fullScreen, menu.monitor, frame,
+                             handScale, shown);
     if (display) {
         al_register_event_source(queue, al_get_display_event_source(display));
         // A size the window manager imposed before the queue listened is

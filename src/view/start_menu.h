@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "core/pad_mapping.h"
 #include "view/presentation.h"
 
 #include <allegro5/allegro.h>
@@ -16,16 +15,18 @@ struct MenuLook {
     ALLEGRO_BITMAP *white;
 };
 
-// Waits for clicks in the start window in `display`: a mouse's, a tap's,
-// or a pad's at the face its cursor is on (`pads`). On New World or Load
-// World it destroys the start window, puts the game display in `display`,
-// registered with `queue`, and returns the state with the chosen size (and
-// `loadSavedWorld` set for Load World), and in `shown` how the game's picture
-// fits the window, at `handScale` or at the desktop's scale. Closing the start window prints
-// "Quitting." and ends the process with status 1. A game display that cannot
-// be created comes back empty.
-GameState runStartMenu(GameState state, const MenuLook &look, ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue,
-                       ALLEGRO_EVENT event, Pads &pads, double handScale, Presentation &shown);
+// The start window's menu while it is shown: its buttons' face, and the
+// monitor a full-screen game opens on.
+struct StartMenu {
+    ALLEGRO_BITMAP *buttonFace;
+    ALLEGRO_MONITOR_INFO monitor;
+    bool monitorKnown;
+};
+StartMenu openStartMenu(const GameState &state, ALLEGRO_DISPLAY *display);
+
+// Closing the start window prints "Quitting." and ends the process with
+// status 1.
+[[noreturn]] void quitFromMenu();
 
 // Draws the whole menu to the current target and flips. Without a font only
 // the faces are drawn; with a white pixel and a pad's face (0 to 5, as the
@@ -53,3 +54,22 @@ MenuOutcome clickStartMenu(MenuSelection &selection, int x, int y);
 // much larger, for a small screen seen from afar.
 void gameDisplaySize(const MenuSelection &selection, const ALLEGRO_MONITOR_INFO &monitor, int32_t &width,
                      int32_t &height, double handScale = 0);
+
+// The faces, as the menu lists them: the resolutions, then New World and
+// Load World. A pad's cursor moves between them.
+constexpr int menuFaceCount = 6;
+constexpr int newWorldFace = 4;
+void menuFaceCentre(int face, int &x, int &y);
+// The face a move across or down goes to from `face`: along its row, or to
+// the nearest face of the other row; `face` itself where none lies that way.
+int neighbourFace(int face, int across, int down);
+
+// The menu is done (New World or Load World): destroys the start window and
+// its face, puts the game display in `display`, registered with `queue`,
+// and returns the state with the chosen size (and `loadSavedWorld` set for
+// Load World), and in `shown` how the game's picture fits the window, at
+// `handScale` or at the desktop's scale. A game display that cannot be
+// created comes back empty.
+GameState openChosenWindow(GameState state, StartMenu &menu, MenuSelection selection, MenuOutcome outcome,
+                           ALLEGRO_DISPLAY *&display, ALLEGRO_EVENT_QUEUE *queue, double handScale,
+                           Presentation &shown);

@@ -1,13 +1,14 @@
-// Gamepads as keys and clicks: dead zones, hot-plug, letting go on
-// disconnect, two pads, the aim cursor and how fast it reaches a cell, and
-// where desktop joysticks keep their controls.
-#include "core/pad_mapping.h"
+// Gamepads: the aim cursor and how fast it reaches a cell, and where
+// desktop joysticks keep their controls. (What pads hold and click, with the
+// other devices: input_record_test.cpp.)
+#include "input/pad_mapping.h"
 
 #include "core/pad_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,56 +18,6 @@ DeviceInput axis(int control, int value) { return padInput(DeviceAction::padAxis
 DeviceInput button(int control, int value, int pad = 0)
 {
     return padInput(DeviceAction::padButton, pad, control, value);
-}
-
-// The events as script lines: "down 82; click 725 455 1".
-std::string lines(const PadEvents &events)
-{
-    std::string out;
-    for (int i = 0; i < events.count; i++) {
-        const ALLEGRO_EVENT &event = events.events[i];
-        const std::string key = (event.type == ALLEGRO_EVENT_KEY_DOWN ? "down " : "up ") +
-                                std::to_string(event.keyboard.keycode);
-        out += (i ? "; " : "") + (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN
-                                      ? "click " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) +
-                                            " " + std::to_string(event.mouse.button)
-                                      : key);
-    }
-    return out;
-}
-
-TEST(PadMapping, TwoPadsWalkJumpChooseAndClickAndAPadThatGoesLetsGoOfWhatItHeld)
-{
-    Pads pads{};
-    const GameState state = newGameState(nullptr); // 1440x900, Dirt chosen
-    const std::pair<DeviceInput, const char *> steps[] = {
-        {padInput(DeviceAction::padConnected, 0), ""},
-        // A worn stick resting off its centre holds nothing; past the dead
-        // zone it walks, and it lets go only well back inside it.
-        {axis(padLeftX, 250), ""},
-        {axis(padLeftX, 600), "down 83"},
-        {axis(padLeftX, 400), ""},
-        {axis(padLeftX, -700), "up 83; down 82"},
-        // A second pad, plugged in meanwhile, jumps and walks left too.
-        {button(padA, 1000, 1), "down 84"},
-        {button(padLeft, 1000, 1), ""},
-        // The shoulders choose round the four blocks; a trigger clicks at
-        // the cursor, shown in the middle, once until it comes back.
-        {button(padLeftShoulder, 1000), "down 31; up 31"},
-        {button(padRightShoulder, 1000), "down 29; up 29"},
-        {button(padRightTrigger, 800), "click 725 455 1"},
-        {button(padRightTrigger, 400), ""},
-        {button(padRightTrigger, 700), ""},
-        {button(padRightTrigger, 0), ""},
-        {button(padLeftTrigger, 1000), "click 725 455 2"},
-        // The first pad goes: the second still holds left and jump; then it
-        // goes too, letting go of both.
-        {padInput(DeviceAction::padDisconnected, 0), ""},
-        {padInput(DeviceAction::padDisconnected, 1), "up 82; up 84"},
-    };
-    for (const auto &[input, expected] : steps)
-        EXPECT_EQ(lines(takePadInput(pads, input, state)), expected) << "at " << expected;
-    EXPECT_FALSE(pads.cursor.shown);
 }
 
 // A player who holds the right stick at 70 % towards a cell, on each axis,
@@ -127,32 +78,44 @@ int fromButton(const PadLayout &layout, int button)
     return padInputForButton(layout, 0, button, true, out) ? out.control : -1;
 }
 
-TEST(PadLayout, XinputAndLinuxGamepadsAreKnownAndOtherJoysticksAreTakenAsTheStandardMapping)
+TEST(PadLayout, XinputAndLinuxGamepadsAreKnownOtherJoysticksAreNotAndValuesKeepToTheirRange)
 {
-    const PadLayout xinput = padLayoutFor(
+    PadLayout xinput;
+    ASSERT_TRUE(padLayoutFor(
         {{{"Left Thumbstick", 2, false}, {"Right Thumbstick", 2, false}, {"Left Trigger", 2, false},
           {"Right Trigger", 2, false}},
          {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "BACK", "START", "RIGHT DPAD", "LEFT DPAD", "DOWN DPAD",
-          "UP DPAD"}});
+          "UP DPAD"}},
+        xinput));
     EXPECT_EQ(fromButton(xinput, 5), padLeftShoulder);
     EXPECT_EQ(fromButton(xinput, 6), -1); // "RT" is the right stick's click
     EXPECT_EQ(fromAxis(xinput, 3, 0, 0.75f), "button 7 750");
 
     // Linux pairs the left trigger with the right stick's X, its Y with the
     // right trigger; the triggers rest at -1; the D-pad is a stick.
-    const PadLayout kernelPad = padLayoutFor(
+    PadLayout kernelPad;
+    ASSERT_TRUE(padLayoutFor(
         {{{"Stick 1", 2, false}, {"Stick 2", 2, false}, {"Stick 3", 2, false}, {"Stick 4", 2, true}},
-         {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"}});
+         {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"}},
+        kernelPad));
     EXPECT_EQ(fromAxis(kernelPad, 1, 1, -0.5f), "axis 2 -500");
     EXPECT_EQ(fromAxis(kernelPad, 2, 1, -1.0f), "button 7 0");
     EXPECT_EQ(fromAxis(kernelPad, 3, 0, 1.0f), "button 14 0, button 15 1000");
     EXPECT_EQ(fromButton(kernelPad, 5), padRightShoulder);
+    // An axis with an empty range reads as no number: the rest. Past the
+    // end, the end.
+    EXPECT_EQ(fromAxis(kernelPad, 2, 1, std::nanf("")), "button 7 0");
+    EXPECT_EQ(fromAxis(kernelPad, 0, 0, std::nanf("")), "axis 0 0");
+    EXPECT_EQ(fromAxis(kernelPad, 0, 0, -3.5f), "axis 0 -1000");
+    EXPECT_EQ(fromAxis(kernelPad, 2, 1, 2.0f), "button 7 1000");
 
-    const PadLayout other = padLayoutFor({{{"Stick 1", 2, false}, {"Stick 2", 2, true}}, {"B1", "B2", "B3"}});
-    EXPECT_EQ(fromAxis(other, 0, 0, 1.0f), "axis 0 1000");
-    EXPECT_EQ(fromAxis(other, 1, 1, -1.0f), "button 12 1000, button 13 0");
-    EXPECT_EQ(fromButton(other, 0), padA);
-    EXPECT_EQ(fromButton(other, 3), -1);
+    // A pad whose D-pad the kernel gives as buttons has three sticks, and
+    // is not guessed at: its Start would dig.
+    PadLayout other;
+    EXPECT_FALSE(padLayoutFor({{{"Stick 1", 2, false}, {"Stick 2", 2, false}, {"Stick 3", 2, false}},
+                               {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11", "B12", "B13",
+                                "B14", "B15"}},
+                              other));
 }
 
 } // namespace

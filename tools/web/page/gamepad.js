@@ -1,11 +1,14 @@
-// Gamepads: the page reads the pads the browser offers, in its standard
-// mapping, once an animation frame while one is connected (and not at all
-// otherwise), and hands every change of a button or an axis to the game as
-// device input (src/core/device_input.h). The game makes keys and clicks
-// of them (src/core/pad_mapping.h), as it does of the desktop's joysticks.
+// Gamepads: the page reads the pads the browser offers once an animation
+// frame while one is connected (and not at all otherwise), and hands every
+// change of a button or an axis to the game as device input
+// (src/core/device_input.h). The game makes keys and clicks of them
+// (src/input/), as it does of the desktop's joysticks. Only a pad the
+// browser gives in its standard mapping is read: of any other the game
+// hears that its layout is unknown, and nothing more.
 'use strict';
 
 const padAction = {connected: 4, disconnected: 5, button: 6, axis: 7};
+const padLayout = {standard: 0, unknown: 1};
 const padFullValue = 1000;
 const padButtonCount = 17, padAxisCount = 4, padCount = 4;
 // Smaller changes of an axis are the stick's own noise.
@@ -20,17 +23,25 @@ function tellPad(action, pad, control = 0, value = 0) {
     Module._clodmereDeviceInput(action, pad, control, value);
 }
 
+// A value as the game takes it: within the control's range, and the rest
+// where the browser gives no number.
+function thousandths(value, low) {
+  return Number.isFinite(value) ? Math.round(Math.min(1, Math.max(low, value)) * padFullValue) : 0;
+}
+
 function readPad(gamepad) {
   const told = padsTold.get(gamepad.index);
+  if (told.unknown)
+    return;
   gamepad.buttons.slice(0, padButtonCount).forEach((button, index) => {
-    const value = Math.round((typeof button === 'object' ? button.value : button) * padFullValue);
+    const value = thousandths(typeof button === 'object' ? button.value : button, 0);
     if (value !== told.buttons[index]) {
       told.buttons[index] = value;
       tellPad(padAction.button, gamepad.index, index, value);
     }
   });
   gamepad.axes.slice(0, padAxisCount).forEach((position, index) => {
-    const value = Math.round(position * padFullValue);
+    const value = thousandths(position, -1);
     if (Math.abs(value - told.axes[index]) >= padAxisStep || (value === 0) !== (told.axes[index] === 0)) {
       told.axes[index] = value;
       tellPad(padAction.axis, gamepad.index, index, value);
@@ -38,15 +49,26 @@ function readPad(gamepad) {
   });
 }
 
-function joinPad(index) {
-  if (index >= padCount || padsTold.has(index))
+function joinPad(gamepad) {
+  if (gamepad.index >= padCount || padsTold.has(gamepad.index))
     return;
-  padsTold.set(index, {buttons: new Array(padButtonCount).fill(0), axes: new Array(padAxisCount).fill(0)});
-  tellPad(padAction.connected, index);
-  if (!padsPolling) {
-    padsPolling = true;
-    requestAnimationFrame(pollPads);
-  }
+  const unknown = gamepad.mapping !== 'standard';
+  padsTold.set(gamepad.index, {unknown, buttons: new Array(padButtonCount).fill(0),
+                               axes: new Array(padAxisCount).fill(0)});
+  tellPad(padAction.connected, gamepad.index, 0, unknown ? padLayout.unknown : padLayout.standard);
+  keepPolling();
+}
+
+// One reading an animation frame, however many ask for it.
+function keepPolling() {
+  if (padsPolling || padsTold.size === 0)
+    return;
+  padsPolling = true;
+  requestAnimationFrame(() => {
+    padsPolling = false;
+    readPads();
+    keepPolling();
+  });
 }
 
 // A pad that goes lets go of everything it held: the game hears so.
@@ -56,23 +78,32 @@ function leavePad(index) {
   tellPad(padAction.disconnected, index);
 }
 
-function pollPads() {
+function readPads() {
   const present = new Set();
   for (const gamepad of navigator.getGamepads ? navigator.getGamepads() : [])
     if (gamepad && gamepad.connected !== false && gamepad.index < padCount) {
       present.add(gamepad.index);
-      joinPad(gamepad.index);
+      joinPad(gamepad);
       readPad(gamepad);
     }
   for (const index of Array.from(padsTold.keys()))
     if (!present.has(index))
       leavePad(index);
-  padsPolling = padsTold.size > 0;
-  if (padsPolling)
-    requestAnimationFrame(pollPads);
 }
 
-window.addEventListener('gamepadconnected', event => joinPad(event.gamepad.index));
+window.addEventListener('gamepadconnected', event => joinPad(event.gamepad));
 window.addEventListener('gamepaddisconnected', event => leavePad(event.gamepad.index));
+// Back in view or in focus, the pads as they are now reach the game before
+// it hears of the focus (this listener comes before the game's): what a pad
+// still holds then holds again, and nothing it let go of meanwhile.
+const readPadsNow = () => {
+  if (!document.hidden)
+    readPads();
+};
+window.addEventListener('focus', readPadsNow);
+document.addEventListener('visibilitychange', readPadsNow);
 // Pads the browser already offers when the game starts listening.
-Module.onDeviceInputStarted = pollPads;
+Module.onDeviceInputStarted = () => {
+  readPads();
+  keepPolling();
+};

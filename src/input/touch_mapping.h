@@ -13,5 +13,5 @@
 // its game pixel: with the primary button on the HUD's band (Save, Load)
 // and on a solid cell, which only digging changes; with the other button on
 // an open cell, which only placing fills. So a finger never needs a mode.
-// False for a pad's input (core/pad_mapping.h).
+// False for a pad's input (pad_mapping.h).
 bool keyOrClickFor(const DeviceInput &input, const GameState &state, const Block *grid, ALLEGRO_EVENT &event);

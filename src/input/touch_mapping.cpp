@@ -1,5 +1,5 @@
-// Device input into keys and clicks.
-#include "program/device_mapping.h"
+// Touch into keys and clicks.
+#include "input/touch_mapping.h"
 
 #include "view/camera.h"
 #include "view/hud_layout.h"

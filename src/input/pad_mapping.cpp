@@ -1,7 +1,10 @@
 // Gamepad controls into keys and clicks.
-#include "core/pad_mapping.h"
+#include "input/pad_mapping.h"
+
+#include "core/system_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -10,8 +13,24 @@ namespace {
 
 constexpr int slotSize = 10; // the game's cells, and the slots a click is taken to
 constexpr int buttonPressed = padFullValue / 2;
-constexpr int32_t heldKeys[3] = {keyLeft, keyRight, keyUp};
 constexpr int32_t blockKeyCount = 4;
+
+uint32_t buttonBit(int32_t button) { return 1u << button; }
+uint32_t axisBit(int32_t axis) { return 1u << (padButtonCount + axis); }
+static_assert(padButtonCount + padAxisCount <= 32, "a latch bit for every control");
+
+// Latched, a control counts as at rest until it is back under its lower mark.
+bool isAtRest(int32_t value, bool axis) { return (axis ? std::abs(value) : value) < (axis ? stickBack : triggerBack); }
+
+// Whether a latched control stays latched at `value`.
+bool staysLatched(PadSlot &pad, uint32_t bit, int32_t value, bool axis)
+{
+    if (!(pad.latched & bit))
+        return false;
+    if (isAtRest(value, axis))
+        pad.latched &= ~bit;
+    return true;
+}
 
 // A stick axis's direction past its dead zone, given the one before.
 int8_t stickDirection(int32_t value, int8_t before)
@@ -23,7 +42,10 @@ int8_t stickDirection(int32_t value, int8_t before)
     return 0;
 }
 
-bool isPressed(const PadSlot &pad, int32_t button) { return pad.buttons[button] >= buttonPressed; }
+bool isPressed(const PadSlot &pad, int32_t button)
+{
+    return pad.buttons[button] >= buttonPressed && !(pad.latched & buttonBit(button));
+}
 
 void add(PadEvents &out, ALLEGRO_EVENT_TYPE type, int32_t keycode)
 {
@@ -40,23 +62,6 @@ void addClick(PadEvents &out, const AimCursor &cursor, const GameState &state, u
     event.type = ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
     aimPixel(cursor, state, event.mouse.x, event.mouse.y);
     event.mouse.button = button;
-}
-
-// The keys the pads hold now, against those they held: releases first.
-void holdKeys(Pads &pads, PadEvents &out)
-{
-    uint8_t wanted[3] = {0, 0, 0};
-    for (const PadSlot &pad : pads.pad) {
-        wanted[0] |= isPressed(pad, padLeft) || pad.walk < 0;
-        wanted[1] |= isPressed(pad, padRight) || pad.walk > 0;
-        wanted[2] |= isPressed(pad, padA) || isPressed(pad, padUp);
-    }
-    for (int pass = 0; pass < 2; pass++)
-        for (int key = 0; key < 3; key++)
-            if (wanted[key] != pads.held[key] && wanted[key] == pass) {
-                add(out, pass ? ALLEGRO_EVENT_KEY_DOWN : ALLEGRO_EVENT_KEY_UP, heldKeys[key]);
-                pads.held[key] = wanted[key];
-            }
 }
 
 // The digit key of the block before or after the one chosen, round the four.
@@ -92,6 +97,8 @@ void takeButton(Pads &pads, PadSlot &pad, const DeviceInput &input, const GameSt
 {
     const bool was = isPressed(pad, input.control);
     pad.buttons[input.control] = static_cast<int16_t>(input.value);
+    if (staysLatched(pad, buttonBit(input.control), input.value, false))
+        return;
     if (input.control == padLeftTrigger || input.control == padRightTrigger) {
         bool &pulled = pad.triggers[input.control == padRightTrigger];
         const bool now = input.value >= triggerPressed || (pulled && input.value >= triggerBack);
@@ -112,6 +119,8 @@ void takeButton(Pads &pads, PadSlot &pad, const DeviceInput &input, const GameSt
 void takeAxis(Pads &pads, PadSlot &pad, const DeviceInput &input, const GameState &state)
 {
     pad.axes[input.control] = static_cast<int16_t>(input.value);
+    if (staysLatched(pad, axisBit(input.control), input.value, true))
+        return;
     if (input.control == padLeftX) {
         const int8_t walk = stickDirection(input.value, pad.walk);
         if (walk && walk != pad.walk)
@@ -129,6 +138,16 @@ void takeAxis(Pads &pads, PadSlot &pad, const DeviceInput &input, const GameStat
         pads.cursor.wait[axis] = aimFirstRepeat;
     }
     pad.aim[axis] = aim;
+}
+
+// A pad that comes or goes starts at rest; one of unknown layout is kept apart.
+void connect(PadSlot &pad, const DeviceInput &input)
+{
+    pad = PadSlot{};
+    pad.connected = input.action == DeviceAction::padConnected;
+    pad.unknown = pad.connected && input.value == padLayoutUnknown;
+    if (pad.unknown)
+        std::printf("Pad %d's layout is unknown, so it does nothing: %s\n", input.pad + 1, unknownPadAdvice());
 }
 
 bool isPadInput(const DeviceInput &input)
@@ -153,28 +172,43 @@ PadEvents takePadInput(Pads &pads, const DeviceInput &input, const GameState &st
     if (!isPadInput(input))
         return out;
     PadSlot &pad = pads.pad[input.pad];
-    switch (input.action) {
-    case DeviceAction::padConnected:
-    case DeviceAction::padDisconnected:
-        pad = PadSlot{};
-        pad.connected = input.action == DeviceAction::padConnected;
+    if (input.action == DeviceAction::padConnected || input.action == DeviceAction::padDisconnected) {
+        connect(pad, input);
         if (!anyPadConnected(pads))
             pads.cursor.shown = false;
-        break;
-    case DeviceAction::padButton:
-        pad.connected = true;
-        takeButton(pads, pad, input, state, out);
-        break;
-    case DeviceAction::padAxis:
-        pad.connected = true;
-        takeAxis(pads, pad, input, state);
-        break;
-    default:
-        break;
+        return out;
     }
-    // Then the movement keys as the pads hold them now.
-    holdKeys(pads, out);
+    if (pad.unknown)
+        return out;
+    pad.connected = true;
+    if (input.action == DeviceAction::padButton)
+        takeButton(pads, pad, input, state, out);
+    else if (input.action == DeviceAction::padAxis)
+        takeAxis(pads, pad, input, state);
     return out;
+}
+
+PadHolds padHolds(const PadSlot &pad)
+{
+    return {isPressed(pad, padLeft) || pad.walk < 0, isPressed(pad, padRight) || pad.walk > 0,
+            isPressed(pad, padA) || isPressed(pad, padUp)};
+}
+
+void latchPad(PadSlot &pad, bool everything)
+{
+    for (int32_t button = 0; button < padButtonCount; button++) {
+        const bool once = button == padLeftShoulder || button == padRightShoulder || button == padLeftTrigger ||
+                          button == padRightTrigger;
+        if ((everything || once) && !isAtRest(pad.buttons[button], false))
+            pad.latched |= buttonBit(button);
+    }
+    pad.triggers[0] = pad.triggers[1] = false;
+    if (!everything)
+        return;
+    for (int32_t axis = 0; axis < padAxisCount; axis++)
+        if (!isAtRest(pad.axes[axis], true))
+            pad.latched |= axisBit(axis);
+    pad.walk = pad.aim[0] = pad.aim[1] = pad.menuMove[0] = pad.menuMove[1] = 0;
 }
 
 void followPlayer(AimCursor &cursor, int32_t slotX, int32_t slotY, const GameState &state)
@@ -221,10 +255,11 @@ MenuPadAction takeMenuPadInput(Pads &pads, const DeviceInput &input)
         return action;
     PadSlot &pad = pads.pad[input.pad];
     if (input.action == DeviceAction::padConnected || input.action == DeviceAction::padDisconnected) {
-        pad = PadSlot{};
-        pad.connected = input.action == DeviceAction::padConnected;
+        connect(pad, input);
         return action;
     }
+    if (pad.unknown)
+        return action;
     pad.connected = true;
     if (input.action == DeviceAction::padButton) {
         const bool was = isPressed(pad, input.control);

@@ -1,7 +1,7 @@
 // Touch as clicks: the button a tap stands for follows from what lies under
 // it, and what no device sends is no input. (The page's touch game digs and
 // fills by taps, and plays back natively.)
-#include "program/device_mapping.h"
+#include "input/touch_mapping.h"
 
 #include "test_support.h"
 

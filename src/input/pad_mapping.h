@@ -1,31 +1,19 @@
 // Gamepads as keys and clicks: what every platform's pads (the library's
 // joysticks on the desktop, the page's gamepads in a browser) become, once
 // each platform has named their controls as the browsers' standard mapping
-// does. Walking, jumping and the blocks are the keys; the triggers click at
-// an aim cursor that the right stick moves over the picture, a 10-pixel
+// does. Walking and jumping are what a pad holds (input_record.h merges it
+// with the other devices); the shoulders choose a block; the triggers click
+// at an aim cursor that the right stick moves over the picture, a 10-pixel
 // slot at a time, the slots a click lands in.
 #pragma once
 
 #include "core/device_input.h"
 #include "core/game_state.h"
+#include "view/aim_cursor.h"
 
 #include <allegro5/allegro.h>
 
 #include <cstdint>
-
-// The standard mapping's controls that the game uses.
-enum PadButton : int32_t {
-    padA = 0,
-    padLeftShoulder = 4,
-    padRightShoulder = 5,
-    padLeftTrigger = 6,
-    padRightTrigger = 7,
-    padUp = 12,
-    padDown = 13,
-    padLeft = 14,
-    padRight = 15,
-};
-enum PadAxis : int32_t { padLeftX = 0, padLeftY = 1, padRightX = 2, padRightY = 3 };
 
 // A stick counts as pushed past this much of its travel, and as back once
 // under the lower mark: a worn stick that rests a little off its centre
@@ -38,40 +26,47 @@ constexpr int32_t triggerBack = 300;
 
 struct PadSlot {
     bool connected;
+    bool unknown; // a layout the platform does not know: the pad does nothing
     int16_t buttons[padButtonCount]; // how far each is pressed
     int16_t axes[padAxisCount];
     int8_t walk;        // the left stick's direction past its dead zone: -1, 0 or 1
     int8_t aim[2];      // the right stick's, across and down
     int8_t menuMove[2]; // the left stick's, across and down, in the start menu
     bool triggers[2];   // left and right, past their mark
-};
-
-// The aim cursor: the slot a click at it lands in, shown while a pad plays.
-struct AimCursor {
-    int32_t slotX, slotY;
-    bool placed; // once it has been put anywhere
-    bool shown;
-    int32_t homeX, homeY; // the player's slot, when last told
-    int32_t wait[2]; // ticks until a held stick steps again, across and down
+    // Controls held at a hand-over (latchPad): at rest for the game until
+    // they have come back. A bit a button, then one an axis.
+    uint32_t latched;
 };
 
 struct Pads {
     PadSlot pad[maxPads];
-    uint8_t held[3]; // the keys left, right and up, as the pads hold them
     AimCursor cursor;
 };
 
-// The keys and clicks one input stands for, in the order they happen.
+// What a pad holds in play: the left stick or the D-pad walk, A or the
+// D-pad's up jumps.
+struct PadHolds {
+    bool left, right, up;
+};
+PadHolds padHolds(const PadSlot &pad);
+
+// The keys and clicks one input makes happen, in order: the shoulders
+// choose the previous and next block (a digit's press and release), the
+// right trigger clicks the primary button at the cursor and the left one
+// the other. A pad that goes lets go of everything it held; a pad of
+// unknown layout is kept apart and does nothing.
 struct PadEvents {
-    ALLEGRO_EVENT events[6];
+    ALLEGRO_EVENT events[2];
     int count;
 };
-
-// In play: the left stick or the D-pad walk, A or the D-pad's up jumps, the
-// shoulders choose the previous and next block, the right trigger clicks the
-// primary button at the cursor and the left one the other. A pad that goes
-// lets go of everything it held; with two pads, either plays.
 PadEvents takePadInput(Pads &pads, const DeviceInput &input, const GameState &state);
+
+// A hand-over (from the start menu to play, or the focus coming back): what
+// the pad has pressed, pulled or pushed counts as at rest until let go, so
+// nothing done before becomes play. `everything` false latches only what
+// acts once (the triggers and shoulders): a stick or button that holds
+// holds on.
+void latchPad(PadSlot &pad, bool everything);
 
 // The player's slot on the display, (slotX, slotY), once a tick: the
 // cursor keeps its place beside the player where the player moves on the
