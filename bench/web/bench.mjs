@@ -7,7 +7,8 @@
 // read back, so that a figure is a drawn frame. The two take turns, each
 // game run between two bare ones, for three rounds at each size, so that
 // what the machine does meanwhile falls on both; each ratio is given as the
-// median of the rounds with their spread. Also, in Chromium, the download's
+// median of the rounds with their spread; and so is the work of a frame,
+// the processor time it costs the whole machine. Also, in Chromium, the download's
 // size gzipped and the time from a load to the first drawn menu, on a
 // first visit and from the offline cache, in three browsers of their own:
 // on this machine's network, and as a phone on a mobile network.
@@ -30,20 +31,36 @@ const steadySpread = 0.1;
 const benchTimeout = 600000;
 const here = path.dirname(new URL(import.meta.url).pathname);
 
+// The machine's busy processor time so far, in milliseconds, all processors
+// together: over a run, divided by its frames, the work a frame costs the
+// browser, its X server and the rest, which the machine's other load and
+// its scheduling change far less than a frame's wall-clock time.
+function busyMilliseconds() {
+  return os.cpus().reduce((sum, cpu) => sum + cpu.times.user + cpu.times.nice + cpu.times.sys + cpu.times.irq, 0);
+}
+
 async function timeDemo(page, url, session) {
   await page.goto(`${url}?timedemo=${session}`);
+  // The work of a frame, not of loading the game.
+  await page.waitForFunction(() => document.getElementById('console').textContent.includes('Starting to Draw'), null,
+                             {timeout: benchTimeout, polling: 20});
+  const busyBefore = busyMilliseconds();
   await page.waitForFunction(() => document.getElementById('console').textContent.includes('timedemo:'), null,
                              {timeout: benchTimeout, polling: 500});
+  const busy = busyMilliseconds() - busyBefore;
   const lines = await page.evaluate(() => document.getElementById('console').textContent.split('\n'));
   const report = lines.find(line => line.startsWith('timedemo:'));
-  return {report, median: Number(report.match(/median ([\d.]+) ms/)[1])};
+  return {report, median: Number(report.match(/median ([\d.]+) ms/)[1]),
+          work: busy / Number(report.match(/timedemo: (\d+) frames/)[1])};
 }
 
 async function bareFrame(page, url, width, height, frames = bareFrames) {
+  const busyBefore = busyMilliseconds();
   await page.goto(`${url}bare-webgl.html?width=${width}&height=${height}&frames=${frames}`);
   await page.waitForFunction(() => document.title.startsWith('bare:'), null, {timeout: benchTimeout, polling: 500});
+  const busy = busyMilliseconds() - busyBefore;
   const title = await page.title();
-  return {report: title, median: Number(title.match(/median ([\d.]+) ms/)[1])};
+  return {report: title, median: Number(title.match(/median ([\d.]+) ms/)[1]), work: busy / frames};
 }
 
 // Each session's frame in one engine's browser against that browser's bare
@@ -53,23 +70,27 @@ async function timeFrames(engine, page) {
   for (const [session, width, height] of sessions) {
     // Each game run between two bare ones, measured against their mean: a
     // machine that slows down or speeds up meanwhile falls on both.
-    const ratios = [];
+    const ratios = [], workRatios = [];
     let bareBefore = await bareFrame(page, server.url, width, height);
     for (let round = 1; round <= rounds; round++) {
       const game = await timeDemo(page, server.url, session);
       const bareAfter = await bareFrame(page, server.url, width, height);
       ratios.push(game.median / ((bareBefore.median + bareAfter.median) / 2));
+      workRatios.push(game.work / ((bareBefore.work + bareAfter.work) / 2));
       console.log(`${engine}, ${session} (${width}x${height}), round ${round}: ${game.report}`);
       console.log(`  bare WebGL before and after: ${bareBefore.median} and ${bareAfter.median} ms; ` +
-                  `the game's frame is ${ratios.at(-1).toFixed(2)} x_bare`);
+                  `the game's frame is ${ratios.at(-1).toFixed(2)} x_bare; its work ${game.work.toFixed(1)} ms ` +
+                  `of processor time against ${bareBefore.work.toFixed(1)} and ${bareAfter.work.toFixed(1)}, ` +
+                  `${workRatios.at(-1).toFixed(2)} x_bare`);
       bareBefore = bareAfter;
     }
-    const ratio = medianAndRange(ratios, 2);
+    const ratio = medianAndRange(ratios, 2), work = medianAndRange(workRatios, 2);
     const spread = ratio.high / ratio.low - 1;
     summaries.push(`${engine}, ${session} (${width}x${height}): the game's frame is ` +
                    `${ratio.text.replace(' (', ' x_bare (median of ' + rounds + ' rounds; ')}` +
                    (spread > steadySpread ? `: the rounds differ by ${(spread * 100).toFixed(0)} %, the machine was busy`
-                                          : ''));
+                                          : '') +
+                   `; its work ${work.text.replace(' (', ' x_bare (')}`);
     console.log(summaries.at(-1));
   }
   return summaries;
