@@ -1,6 +1,8 @@
-// A whole game with a gamepad alone: the pad is the page's own stand-in
-// for navigator.getGamepads, in the standard mapping, plugged in and out
-// with the browser's events. Its recording plays natively the same.
+// A whole game with a gamepad alone, and a game of the pad and the keyboard
+// together: the pad is the page's own stand-in for navigator.getGamepads,
+// in the standard mapping, plugged in and out with the browser's events,
+// beside one whose layout the browser does not know. Each recording plays
+// natively the same.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -22,6 +24,11 @@ function fakePad() {
   const pad = {index: 0, id: 'Stand-in pad (STANDARD GAMEPAD)', mapping: 'standard', connected: true, timestamp: 0,
                buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
                axes: [0, 0, 0, 0]};
+  // A second pad whose layout the browser does not know: its triggers rest
+  // at -1 and its first button is held.
+  const other = {index: 1, id: 'Unknown pad', mapping: '', connected: true, timestamp: 0,
+                 buttons: Array.from({length: 12}, (_, i) => ({pressed: i === 0, touched: i === 0, value: +(i === 0)})),
+                 axes: [0, 0, -1, 0, 0, -1]};
   let pads = [null, null, null, null], afterReading = [];
   navigator.getGamepads = () => {
     const read = pads.map(shown => shown && {...shown, buttons: shown.buttons.slice(), axes: shown.axes.slice()});
@@ -33,11 +40,19 @@ function fakePad() {
   const announce = type => window.dispatchEvent(Object.assign(new Event(type), {gamepad: pad}));
   const read = () => new Promise(resolve => afterReading.push(resolve));
   window.pad = {
-    plug: () => { pad.connected = true; pads = [pad, null, null, null]; announce('gamepadconnected'); },
+    plug: () => { pad.connected = true; pads = [pad, pads[1], null, null]; announce('gamepadconnected'); },
+    plugOther: () => {
+      pads = [pads[0], other, null, null];
+      window.dispatchEvent(Object.assign(new Event('gamepadconnected'), {gamepad: other}));
+    },
+    other: (index, value) => {
+      other.buttons[index] = {pressed: value > 0.5, touched: value > 0, value};
+      return read();
+    },
     // Plugged in again, it comes back at rest.
     unplug: () => {
       pad.connected = false;
-      pads = [null, null, null, null];
+      pads = [null, pads[1], null, null];
       pad.axes.fill(0);
       announce('gamepaddisconnected');
     },
@@ -172,6 +187,63 @@ test('a gamepad alone plays a whole game, hot-plugged, and its recording plays n
       `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 1`, `click ${Math.floor(cell[0] / 10) * 10 + 5} 475 2`,
       'down 82', 'up 82', 'click 1375 895 1', 'click 1435 895 1',
     ]);
+    await expectNativeReplayAlike(page, await downloadSave(page));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a pad and the keyboard together, the focus lost with the stick held, a trigger confirming the menu, ' +
+     'and a pad of unknown layout that does nothing', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = browser.page;
+    await page.addInitScript(fakePad);
+    await page.goto(server.url + '?record');
+    await waitForLine(page, 'Initializing Player');
+    await page.evaluate(() => window.pad.plugOther());
+    await waitForLine(page, "Pad 2's layout is unknown, so it does nothing: this browser does not know its layout; " +
+                            'a browser that does gives it the standard mapping');
+    await page.evaluate(() => window.pad.plug());
+    await press(page, button.a);
+    await press(page, button.up);
+    await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
+    await press(page, button.down);
+    // The analogue trigger confirms, and coming back crosses the play's
+    // click mark: no click.
+    await doAndSee(page, () => setPad(page, 'button', button.rt, 1), 'Starting to Draw.');
+    for (const value of [0.8, 0.6, 0.45, 0.2, 0])
+      await setPad(page, 'button', button.rt, value);
+
+    const playerLeft = async () => {
+      const image = await canvasPixels(page), box = playerBox(image);
+      return box && box[1] === 450 && same(pixelAt(image, box[0] + 5, 475), grass) && box[0];
+    };
+    const start = await waitFor(playerLeft, 'the player standing on the grass');
+    // The stick walks; D pressed and let go meanwhile does not stop it.
+    await setPad(page, 'axis', axis.leftX, 1);
+    await waitFor(async () => await playerLeft() >= start + 20, 'walking right');
+    await page.keyboard.down('d');
+    await page.keyboard.up('d');
+    const afterKey = await playerLeft();
+    await waitFor(async () => await playerLeft() >= afterKey + 20, 'walking on after D');
+    // The focus goes: the player stops. It comes back with the stick still
+    // pushed: the player walks on. The unknown pad's buttons, meanwhile, do
+    // nothing.
+    await page.evaluate(() => document.getElementById('canvas').blur());
+    await waitFor(async () => String(await recordedInput(page)) === 'down 83,up 83', 'the focus lost');
+    for (const index of [0, 7, 9])
+      await page.evaluate(([index, value]) => window.pad.other(index, value), [index, 1]);
+    await page.evaluate(() => document.getElementById('canvas').focus());
+    const back = await waitFor(async () => (await recordedInput(page)).length === 3 && await playerLeft(),
+                               'the focus back');
+    await waitFor(async () => await playerLeft() >= back + 20, 'walking on with the focus back');
+    await setPad(page, 'axis', axis.leftX, 0);
+    await page.evaluate(() => window.pad.other(0, 0));
+    await aimAt(page, [1370, 890]);
+    await pressAndSee(page, button.rt, 'Saved the world!');
+
+    assert.deepEqual(await recordedInput(page), ['down 83', 'up 83', 'down 83', 'up 83', 'click 1375 895 1']);
     await expectNativeReplayAlike(page, await downloadSave(page));
   } finally {
     await browser.close();

@@ -18,9 +18,9 @@ const padAxisStep = 10;
 const padsTold = new Map();
 let padsPolling = false;
 
+// Whether the game took it: not before it listens.
 function tellPad(action, pad, control = 0, value = 0) {
-  if (Module._clodmereDeviceInput)
-    Module._clodmereDeviceInput(action, pad, control, value);
+  return Module._clodmereDeviceInput ? Module._clodmereDeviceInput(action, pad, control, value) === 1 : false;
 }
 
 // A value as the game takes it: within the control's range, and the rest
@@ -52,10 +52,13 @@ function readPad(gamepad) {
 function joinPad(gamepad) {
   if (gamepad.index >= padCount || padsTold.has(gamepad.index))
     return;
+  // Joined once the game has heard of it; until it listens, its reading
+  // of the pads finds it again.
   const unknown = gamepad.mapping !== 'standard';
+  if (!tellPad(padAction.connected, gamepad.index, 0, unknown ? padLayout.unknown : padLayout.standard))
+    return;
   padsTold.set(gamepad.index, {unknown, buttons: new Array(padButtonCount).fill(0),
                                axes: new Array(padAxisCount).fill(0)});
-  tellPad(padAction.connected, gamepad.index, 0, unknown ? padLayout.unknown : padLayout.standard);
   keepPolling();
 }
 
@@ -84,7 +87,8 @@ function readPads() {
     if (gamepad && gamepad.connected !== false && gamepad.index < padCount) {
       present.add(gamepad.index);
       joinPad(gamepad);
-      readPad(gamepad);
+      if (padsTold.has(gamepad.index))
+        readPad(gamepad);
     }
   for (const index of Array.from(padsTold.keys()))
     if (!present.has(index))
