@@ -1,7 +1,8 @@
 // The devices whose input reaches the game as device input (core/
 // device_input.h) rather than through the library's keyboard and mouse:
-// touch and gamepads on the page in a browser, the library's joysticks on
-// the desktop. system_input_web.cpp and system_input_desktop.cpp each give
+// touch and gamepads on the page in a browser, SDL's game controllers on
+// the desktop (system_pads_sdl.h). system_input_web.cpp,
+// system_input_desktop.cpp and system_input_none.cpp (no devices) each give
 // all of it.
 #pragma once
 
@@ -16,8 +17,8 @@ void startDeviceInput(ALLEGRO_EVENT_QUEUE *queue);
 // a page shows its touch controls from here on.
 void announceLivePlay();
 
-// The device inputs one event from the queue stands for: the one it carries,
-// or a joystick's button, axis, arrival or departure. None for any other.
+// The device inputs one event from the queue stands for: the one it
+// carries. None for any other event.
 struct DeviceInputs {
     DeviceInput inputs[2 * maxPads];
     int count;

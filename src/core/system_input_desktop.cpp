@@ -1,111 +1,78 @@
-// On the desktop, gamepads are the library's joysticks, each numbered as
-// its driver finds it (core/pad_layout.h). A pad plugged in at any time
-// plays at once; one unplugged goes, and lets go of what it held.
-#include "core/pad_layout.h"
+// On the desktop, gamepads are SDL's game controllers (core/system_pads_sdl.h),
+// read on a thread of their own that owns SDL, and handed to the game's
+// queue as device input. A pad plugged in at any time plays at once; one
+// unplugged goes, and lets go of what it held.
 #include "core/system_input.h"
+#include "core/system_pads_sdl.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
-struct JoinedPad {
-    ALLEGRO_JOYSTICK *joystick; // none for a free place
-    PadLayout layout;
-    bool known;
-};
-JoinedPad joinedPads[maxPads];
+// How long the pads' thread waits for SDL before it looks whether to stop.
+constexpr int padWaitMilliseconds = 50;
 
-JoystickShape shapeOf(ALLEGRO_JOYSTICK *joystick)
+ALLEGRO_EVENT_SOURCE padSource;
+std::thread padThread;
+std::atomic<bool> padsStopping{false};
+
+void emit(const DeviceInputs &inputs)
 {
-    JoystickShape shape;
-    for (int stick = 0; stick < al_get_joystick_num_sticks(joystick); stick++) {
-        const char *name = al_get_joystick_stick_name(joystick, stick);
-        shape.sticks.push_back({name ? name : "", al_get_joystick_num_axes(joystick, stick),
-                                (al_get_joystick_stick_flags(joystick, stick) & ALLEGRO_JOYFLAG_DIGITAL) != 0});
+    for (int i = 0; i < inputs.count; i++) {
+        ALLEGRO_EVENT event = makeDeviceInputEvent(inputs.inputs[i]);
+        al_emit_user_event(&padSource, &event, nullptr);
     }
-    for (int button = 0; button < al_get_joystick_num_buttons(joystick); button++) {
-        const char *name = al_get_joystick_button_name(joystick, button);
-        shape.buttonNames.push_back(name ? name : "");
-    }
-    return shape;
 }
 
-// The pad's place, taken for it when it is new; -1 when all are taken.
-int placeOf(ALLEGRO_JOYSTICK *joystick, DeviceInputs &arrivals)
+void readPads()
 {
-    for (int pad = 0; pad < maxPads; pad++)
-        if (joinedPads[pad].joystick == joystick)
-            return pad;
-    for (int pad = 0; pad < maxPads; pad++)
-        if (!joinedPads[pad].joystick) {
-            JoinedPad &joined = joinedPads[pad];
-            joined.joystick = joystick;
-            joined.known = padLayoutFor(shapeOf(joystick), joined.layout);
-            arrivals.inputs[arrivals.count++] = padInput(DeviceAction::padConnected, pad, 0,
-                                                         joined.known ? padLayoutStandard : padLayoutUnknown);
-            return pad;
-        }
-    return -1;
+    // The pads are followed whatever has the focus; the game decides what
+    // counts. SDL leaves the process's signals alone.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without them the game plays on without pads.
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0)
+        return;
+    SdlPads pads = noSdlPads();
+    while (!padsStopping) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, padWaitMilliseconds))
+            emit(padInputsOf(pads, event));
+    }
+    closeSdlPads(pads);
+    SDL_Quit();
 }
 
-// After the library has looked at the joysticks again: the pads that went,
-// then those that came.
-DeviceInputs reconfigure()
+void stopReadingPads()
 {
-    DeviceInputs changes{};
-    al_reconfigure_joysticks();
-    for (int pad = 0; pad < maxPads; pad++)
-        if (joinedPads[pad].joystick && !al_get_joystick_active(joinedPads[pad].joystick)) {
-            joinedPads[pad].joystick = nullptr;
-            changes.inputs[changes.count++] = padInput(DeviceAction::padDisconnected, pad);
-        }
-    for (int i = 0; i < al_get_num_joysticks(); i++)
-        if (ALLEGRO_JOYSTICK *joystick = al_get_joystick(i); joystick && al_get_joystick_active(joystick))
-            placeOf(joystick, changes);
-    return changes;
+    padsStopping = true;
+    if (padThread.joinable())
+        padThread.join();
 }
 
 } // namespace
 
 void startDeviceInput(ALLEGRO_EVENT_QUEUE *queue)
 {
-    // Without joysticks the game plays on without pads.
-    if (!al_install_joystick())
-        return;
-    al_register_event_source(queue, al_get_joystick_event_source());
+    al_init_user_event_source(&padSource);
+    al_register_event_source(queue, &padSource);
+    padThread = std::thread(readPads);
+    // Every way out of the program stops the thread first.
+    std::atexit(stopReadingPads);
 }
 
 void announceLivePlay() {}
 
-const char *unknownPadAdvice()
-{
-    return "the game knows Windows' XInput pads and pads the Linux kernel lays out as a gamepad";
-}
-
 DeviceInputs deviceInputsOf(const ALLEGRO_EVENT &event)
 {
     DeviceInputs found{};
-    if (readDeviceInput(event, found.inputs[0])) {
-        found.count = 1;
-        return found;
-    }
-    switch (event.type) {
-    case ALLEGRO_EVENT_JOYSTICK_CONFIGURATION:
-        return reconfigure();
-    case ALLEGRO_EVENT_JOYSTICK_AXIS:
-    case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
-    case ALLEGRO_EVENT_JOYSTICK_BUTTON_UP:
-        break;
-    default:
-        return found;
-    }
-    const int pad = placeOf(event.joystick.id, found);
-    if (pad < 0 || !joinedPads[pad].known)
-        return found;
-    const PadLayout &layout = joinedPads[pad].layout;
-    if (event.type == ALLEGRO_EVENT_JOYSTICK_AXIS)
-        found.count += padInputsForAxis(layout, pad, event.joystick.stick, event.joystick.axis, event.joystick.pos,
-                                        found.inputs + found.count);
-    else if (padInputForButton(layout, pad, event.joystick.button,
-                               event.type == ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN, found.inputs[found.count]))
-        found.count++;
+    found.count = readDeviceInput(event, found.inputs[0]) ? 1 : 0;
     return found;
+}
+
+const char *unknownPadAdvice()
+{
+    return "give its layout in SDL_GAMECONTROLLERCONFIG (see \"Gamepads\" in the README)";
 }

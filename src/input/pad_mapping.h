@@ -1,5 +1,5 @@
-// Gamepads as keys and clicks: what every platform's pads (the library's
-// joysticks on the desktop, the page's gamepads in a browser) become, once
+// Gamepads as keys and clicks: what every platform's pads (SDL's game
+// controllers on the desktop, the page's gamepads in a browser) become, once
 // each platform has named their controls as the browsers' standard mapping
 // does. Walking and jumping are what a pad holds (input_record.h merges it
 // with the other devices); the shoulders choose a block; the triggers click

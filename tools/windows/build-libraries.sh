@@ -1,11 +1,13 @@
 #!/bin/sh
-# Cross-builds FreeType (static) and Allegro (DLLs) for 64-bit Windows from
-# their release sources, once: a second run with the same sources and
-# options finds them built and does nothing.
+# Cross-builds FreeType (static), Allegro (DLLs) and SDL2 (static, for the
+# gamepads alone) for 64-bit Windows from their release sources, once: a
+# second run with the same sources and options finds them built and does
+# nothing.
 #
 #   build-libraries.sh SOURCES_DIR OUT_DIR
 #
-# SOURCES_DIR holds allegro-5.2.8.0.tar.gz and freetype-2.12.1.tar.xz; they
+# SOURCES_DIR holds allegro-5.2.8.0.tar.gz, freetype-2.12.1.tar.xz and
+# SDL2-2.26.5.tar.gz; they
 # are checked against their SHA-256 before use. OUT_DIR/prefix receives the
 # headers, import libraries and DLLs.
 set -eu
@@ -18,12 +20,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/mingw-w64.cmake
 prefix=$out/prefix
 # What the cache was built from: the sources and this script.
-stamp="$allegro_sha $freetype_sha $(sha256sum "$0" "$toolchain" | cut -d' ' -f1 | tr '\n' ' ')"
+stamp="$allegro_sha $freetype_sha $sdl_sha $(sha256sum "$0" "$toolchain" | cut -d' ' -f1 | tr '\n' ' ')"
 already_built "$prefix" "$stamp" && exit 0
 check_source "$sources" $allegro.tar.gz $allegro_sha Windows
 check_source "$sources" $freetype.tar.xz $freetype_sha Windows
+check_source "$sources" $sdl.tar.gz $sdl_sha Windows
 
-unpack_sources "$sources" "$out" $allegro.tar.gz $freetype.tar.xz
+unpack_sources "$sources" "$out" $allegro.tar.gz $freetype.tar.xz $sdl.tar.gz
 jobs=$(nproc)
 
 echo "Building FreeType for Windows"
@@ -50,7 +53,19 @@ cmake -S "$out/src/$allegro" -B "$out/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$to
 cmake --build "$out/allegro-build" -j "$jobs" >> "$out/allegro.log"
 cmake --install "$out/allegro-build" >> "$out/allegro.log"
 
+# SDL's game controllers and what they stand on (joysticks, HIDAPI, events,
+# threads, timers), linked into the game; no video, sound or rendering.
+echo "Building SDL2 for Windows"
+cmake -S "$out/src/$sdl" -B "$out/sdl-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_VIDEO=OFF -DSDL_RENDER=OFF \
+    -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF \
+    -DSDL_HAPTIC=ON -DSDL_JOYSTICK=ON -DSDL_HIDAPI=ON > "$out/sdl.log"
+cmake --build "$out/sdl-build" -j "$jobs" >> "$out/sdl.log"
+cmake --install "$out/sdl-build" >> "$out/sdl.log"
+
 cp "$out/src/$allegro/LICENSE.txt" "$prefix/Allegro-LICENSE.txt"
+cp "$out/src/$sdl/LICENSE.txt" "$prefix/SDL2-LICENSE.txt"
 cp "$out/src/$freetype/docs/FTL.TXT" "$prefix/FreeType-FTL.txt"
-rm -rf "$out/src" "$out/freetype-build" "$out/allegro-build"
+rm -rf "$out/src" "$out/freetype-build" "$out/allegro-build" "$out/sdl-build"
 echo "$stamp" > "$prefix/built-from"

@@ -22,7 +22,7 @@ def main():
     contents += [(os.path.join(libraries, "bin", name), name) for name in DLLS]
     contents += [(os.path.join(ROOT, "data", name), "data/" + name) for name in ("arial.ttf", "arial.LICENSE.txt")]
     contents += [(os.path.join(libraries, name), "licences/" + name)
-                 for name in ("Allegro-LICENSE.txt", "FreeType-FTL.txt")]
+                 for name in ("Allegro-LICENSE.txt", "FreeType-FTL.txt", "SDL2-LICENSE.txt")]
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     temporary = out + ".tmp"
     with zipfile.ZipFile(temporary, "w", zipfile.ZIP_DEFLATED) as archive:
