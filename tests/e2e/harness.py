@@ -433,17 +433,31 @@ class Game:
             except queue.Empty:
                 return False
 
+    def _what_came(self):
+        """The game's console lines, its exit status if it has ended, and its
+        error output (where a crash prints its backtrace)."""
+        status = self.process.poll()
+        ended = f"; it ended with status {status}" if status is not None else ""
+        errors = "\n".join(self.errors[-40:])
+        return f"got {self.lines!r}{ended}" + (f"; its error output:\n{errors}" if errors else "")
+
     def wait_for_line(self, text, timeout=30, count=1):
         """Waits until `count` console lines equal to text have arrived;
-        returns the index of the first."""
+        returns the index of the first. A game that has ended fails it at
+        once, even when another process (a debugger a crash started) still
+        holds its console."""
         deadline = time.monotonic() + timeout
+        ended_at = None
         while self.lines.count(text) < count:
             remaining = deadline - time.monotonic()
             if remaining <= 0:
-                raise HarnessError(f"timed out waiting for console line {text!r} (x{count}); "
-                                   f"got {self.lines!r}")
+                raise HarnessError(f"timed out waiting for console line {text!r} (x{count}); {self._what_came()}")
             if self._drain(min(remaining, 0.5)) and self.lines.count(text) < count:
-                raise HarnessError(f"console closed before {text!r} (x{count}); got {self.lines!r}")
+                raise HarnessError(f"console closed before {text!r} (x{count}); {self._what_came()}")
+            if self.process.poll() is not None:
+                ended_at = ended_at or time.monotonic()
+                if time.monotonic() - ended_at > ENDED_GRACE:
+                    raise HarnessError(f"the game ended before {text!r} (x{count}); {self._what_came()}")
         return self.lines.index(text)
 
     def wait_for_exit(self, timeout=30):
@@ -451,9 +465,9 @@ class Game:
         try:
             status = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise HarnessError(f"game still running after {timeout}s; got {self.lines!r}")
-        self._reader.join(timeout=timeout)
-        self._error_reader.join(timeout=timeout)
+            raise HarnessError(f"game still running after {timeout}s; {self._what_came()}")
+        self._reader.join(timeout=ENDED_GRACE)
+        self._error_reader.join(timeout=ENDED_GRACE)
         self._drain(0)
         check_no_sanitizer_report("\n".join(self.errors))
         return status
@@ -466,14 +480,22 @@ class Game:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
-        self._reader.join(timeout=10)
-        self._error_reader.join(timeout=10)
-        self.process.stdout.close()
-        self.process.stderr.close()
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.process.wait(timeout=ENDED_GRACE)
+        # A pipe another process still holds is left to its reader, which
+        # holds the pipe's lock while it waits: closing it would wait too.
+        deadline = time.monotonic() + ENDED_GRACE
+        for pipe, reader in ((self.process.stdout, self._reader), (self.process.stderr, self._error_reader)):
+            reader.join(timeout=max(0, deadline - time.monotonic()))
+            if not reader.is_alive():
+                pipe.close()
         if self._own_workdir:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
+
+# How long a game's console may stay open after the game has ended: its
+# last lines arrive by then, unless another process holds the pipe.
+ENDED_GRACE = 3
 
 START_WINDOW = (640, 240)
 MENU_BUTTONS = {"1200x700": (90, 70), "1440x900": (240, 70), "1680x1050": (390, 70),

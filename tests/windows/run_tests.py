@@ -63,6 +63,12 @@ def main():
         os.makedirs(prefix)
         if not run([WINESERVER, "--persistent"], env) or not run([WINE, "wineboot", "--init"], env, quiet=True):
             raise SystemExit("the Wine prefix could not be made")
+        # A program that crashes ends at once, its one line ("wine: Unhandled
+        # page fault ... at address ...") on its error output: no debugger
+        # starts, to hold its console open and its test waiting.
+        if not run([WINE, "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug",
+                    "/v", "Debugger", "/t", "REG_SZ", "/d", "no-debugger-in-tests", "/f"], env, quiet=True):
+            raise SystemExit("the Wine prefix's debugger could not be turned off")
         for session in sorted(os.listdir(os.path.join(TESTS, "sessions"))):
             folder = os.path.join(TESTS, "sessions", session)
             if os.path.isdir(folder) and os.path.exists(os.path.join(folder, "script")):

@@ -54,11 +54,13 @@ cmake --build "$out/allegro-build" -j "$jobs" >> "$out/allegro.log"
 cmake --install "$out/allegro-build" >> "$out/allegro.log"
 
 # SDL's game controllers and what they stand on (joysticks, HIDAPI, events,
-# threads, timers), linked into the game; no video, sound or rendering.
+# threads, timers, and on Windows its video part, whose hidden window hears
+# of pads that come and go), linked into the game; no sound or rendering.
 echo "Building SDL2 for Windows"
 cmake -S "$out/src/$sdl" -B "$out/sdl-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_VIDEO=OFF -DSDL_RENDER=OFF \
+    -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF \
+    -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF \
     -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF \
     -DSDL_HAPTIC=ON -DSDL_JOYSTICK=ON -DSDL_HIDAPI=ON > "$out/sdl.log"
 cmake --build "$out/sdl-build" -j "$jobs" >> "$out/sdl.log"
