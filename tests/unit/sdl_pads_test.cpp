@@ -103,28 +103,27 @@ protected:
                 SDL_JoystickDetachVirtual(index);
     }
 
-    // What the game hears of SDL's events so far, as script lines.
-    std::vector<std::string> heard()
+    // What the game hears of SDL's events so far, onto `game` as script lines.
+    void hear()
     {
         SDL_PumpEvents();
-        std::vector<std::string> lines;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             const DeviceInputs inputs = padInputsOf(pads, event);
             for (int i = 0; i < inputs.count; i++) {
                 const InputEvents out = takeInput(record, makeDeviceInputEvent(inputs.inputs[i]), state, nullptr);
                 for (int j = 0; j < out.count; j++) {
-                    lines.push_back(formatScriptEvent(out.events[j]));
+                    game.push_back(formatScriptEvent(out.events[j]));
                     state = handleKeyEvent(out.events[j], state);
                 }
             }
         }
-        return lines;
     }
 
     SdlPads pads = noSdlPads();
     InputRecord record{};
     GameState state = newGameState(nullptr); // 1440x900: the cursor starts at (725, 455)
+    std::vector<std::string> game;
 };
 
 // The raw control an SDL control is on, as its layout says: "b11", "h0.8", "a2".
@@ -153,71 +152,49 @@ void setControl(SDL_Joystick *joystick, const std::string &raw, double push)
         SDL_JoystickSetVirtualAxis(joystick, index, static_cast<Sint16>(push * SDL_JOYSTICK_AXIS_MAX));
 }
 
-TEST_F(SdlPadsTest, EveryKnownPadPlaysTheSameGameAsThePagesPad)
+// Each known pad, and last the wireless receiver's shape with no mapping: a
+// joystick SDL cannot lay out (three sticks, the D-pad as buttons, triggers
+// resting at -1), which does nothing at all.
+TEST_F(SdlPadsTest, EveryKnownPadPlaysTheSameGameAsThePagesPadAndAnUnknownOneNothing)
 {
-    for (const KnownPad &known : knownPads) {
+    const std::vector<std::string> padGame = {
+        "down 83", "up 83", "down 82", "up 82", "down 84", "up 84", "down 29", "up 29", "down 30", "up 30",
+        "down 31", "up 31", "down 30", "up 30", "down 29", "up 29", "click 725 455 1", "click 725 455 2",
+        "down 82", "up 82"};
+    for (size_t entry = 0; entry <= std::size(knownPads); entry++) {
+        const bool mapped = entry < std::size(knownPads);
+        KnownPad known = knownPads[mapped ? entry : 1];
+        if (!mapped)
+            known = {"Unknown pad", 0x1234, 0x5678, known.axes, known.buttons, known.hats, known.layout};
         const std::map<std::string, std::string> controls = controlsOf(known.layout);
         std::vector<int> triggerAxes;
         for (const char *trigger : {"lefttrigger", "righttrigger"})
             if (controls.at(trigger)[0] == 'a')
                 triggerAxes.push_back(std::stoi(controls.at(trigger).substr(1)));
-        SDL_Joystick *joystick = attach(known, known.layout, triggerAxes);
-        EXPECT_EQ(heard(), std::vector<std::string>{}) << known.name << ": at rest";
-        // A control pressed (or pushed right, or a trigger pulled), then let
-        // go: a trigger's axis goes back to -1.
-        std::vector<std::string> game;
-        const auto use = [&](const char *control) {
-            const std::string &raw = controls.at(control);
-            const bool trigger = std::string(control).find("trigger") != std::string::npos;
-            setControl(joystick, raw, 1);
-            for (const std::string &line : heard())
-                game.push_back(line);
-            setControl(joystick, raw, trigger && raw[0] == 'a' ? -1 : 0);
-            for (const std::string &line : heard())
-                game.push_back(line);
-        };
+        SDL_Joystick *joystick = attach(known, mapped ? known.layout : nullptr, triggerAxes);
+        // Each control pressed (a stick pushed right, a trigger pulled), then
+        // let go: a trigger's axis goes back to -1.
         for (const char *control : {"leftx", "dpleft", "a", "rightshoulder", "rightshoulder", "rightshoulder",
-                                    "leftshoulder", "leftshoulder", "righttrigger", "lefttrigger"})
-            use(control);
+                                    "leftshoulder", "leftshoulder", "righttrigger", "lefttrigger"}) {
+            const std::string &raw = controls.at(control);
+            hear();
+            setControl(joystick, raw, 1);
+            hear();
+            setControl(joystick, raw, std::string(control).find("trigger") != std::string::npos && raw[0] == 'a' ? -1 : 0);
+        }
+        hear();
+        EXPECT_EQ(record.pads.pad[0].unknown, !mapped) << known.name;
         // Unplugged while walking left, it lets go.
         setControl(joystick, controls.at("dpleft"), 1);
-        for (const std::string &line : heard())
-            game.push_back(line);
+        hear();
         detach(joystick);
-        for (const std::string &line : heard())
-            game.push_back(line);
-        EXPECT_EQ(game, (std::vector<std::string>{"down 83", "up 83", "down 82", "up 82", "down 84", "up 84", "down 29",
-                                                  "up 29", "down 30", "up 30", "down 31", "up 31", "down 30", "up 30",
-                                                  "down 29", "up 29", "click 725 455 1", "click 725 455 2", "down 82",
-                                                  "up 82"}))
-            << known.name;
+        hear();
+        EXPECT_EQ(game, mapped ? padGame : std::vector<std::string>{}) << known.name << (mapped ? "" : ", not mapped");
+        EXPECT_FALSE(record.pads.pad[0].connected);
         state = newGameState(nullptr);
         record = InputRecord{};
+        game.clear();
     }
-}
-
-TEST_F(SdlPadsTest, AJoystickSdlCannotLayOutDoesNothing)
-{
-    // Three sticks, the D-pad as buttons, no mapping: a pad nobody knows.
-    const KnownPad unknown = {"Unknown pad", 0x1234, 0x5678, 6, 15, 0, nullptr};
-    SDL_Joystick *joystick = attach(unknown, nullptr, {2, 5});
-    SDL_JoystickSetVirtualButton(joystick, 7, 1);
-    std::vector<std::string> game = heard();
-    for (int axis = 0; axis < unknown.axes; axis++) {
-        SDL_JoystickSetVirtualAxis(joystick, axis, SDL_JOYSTICK_AXIS_MAX);
-        for (const std::string &line : heard())
-            game.push_back(line);
-    }
-    for (int button = 0; button < unknown.buttons; button++) {
-        SDL_JoystickSetVirtualButton(joystick, button, 1);
-        for (const std::string &line : heard())
-            game.push_back(line);
-    }
-    EXPECT_EQ(game, std::vector<std::string>{});
-    EXPECT_TRUE(record.pads.pad[0].connected && record.pads.pad[0].unknown);
-    detach(joystick);
-    heard();
-    EXPECT_FALSE(record.pads.pad[0].connected);
 }
 
 } // namespace
