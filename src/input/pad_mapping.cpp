@@ -164,23 +164,35 @@ bool anyPadConnected(const Pads &pads)
     return std::any_of(std::begin(pads.pad), std::end(pads.pad), [](const PadSlot &pad) { return pad.connected; });
 }
 
-} // namespace
-
-PadEvents takePadInput(Pads &pads, const DeviceInput &input, const GameState &state)
+// The pad whose control `input` reports, ready to take it. None for input
+// that is not a pad's, for a pad that comes or goes (taken here), and for
+// a pad of unknown layout.
+PadSlot *padTaking(Pads &pads, const DeviceInput &input)
 {
-    PadEvents out{};
     if (!isPadInput(input))
-        return out;
+        return nullptr;
     PadSlot &pad = pads.pad[input.pad];
     if (input.action == DeviceAction::padConnected || input.action == DeviceAction::padDisconnected) {
         connect(pad, input);
         if (!anyPadConnected(pads))
             pads.cursor.shown = false;
-        return out;
+        return nullptr;
     }
     if (pad.unknown)
-        return out;
+        return nullptr;
     pad.connected = true;
+    return &pad;
+}
+
+} // namespace
+
+PadEvents takePadInput(Pads &pads, const DeviceInput &input, const GameState &state)
+{
+    PadEvents out{};
+    PadSlot *taking = padTaking(pads, input);
+    if (!taking)
+        return out;
+    PadSlot &pad = *taking;
     if (input.action == DeviceAction::padButton)
         takeButton(pads, pad, input, state, out);
     else if (input.action == DeviceAction::padAxis)
@@ -251,16 +263,10 @@ void aimPixel(const AimCursor &cursor, const GameState &state, int32_t &x, int32
 MenuPadAction takeMenuPadInput(Pads &pads, const DeviceInput &input)
 {
     MenuPadAction action{};
-    if (!isPadInput(input))
+    PadSlot *taking = padTaking(pads, input);
+    if (!taking)
         return action;
-    PadSlot &pad = pads.pad[input.pad];
-    if (input.action == DeviceAction::padConnected || input.action == DeviceAction::padDisconnected) {
-        connect(pad, input);
-        return action;
-    }
-    if (pad.unknown)
-        return action;
-    pad.connected = true;
+    PadSlot &pad = *taking;
     if (input.action == DeviceAction::padButton) {
         const bool was = isPressed(pad, input.control);
         pad.buttons[input.control] = static_cast<int16_t>(input.value);
