@@ -39,24 +39,17 @@ ALLEGRO_EVENT touch(bool down, int keycode)
     return makeDeviceInputEvent(touchInput(down ? DeviceAction::keyDown : DeviceAction::keyUp, keycode));
 }
 
-ALLEGRO_EVENT plug(int pad, int32_t layout = padLayoutStandard)
+// A pad's input as a platform may send it: its value past the range too.
+ALLEGRO_EVENT pad(DeviceAction action, int which, int control, int value)
 {
-    return makeDeviceInputEvent(padInput(DeviceAction::padConnected, pad, 0, layout));
-}
-
-ALLEGRO_EVENT unplug(int pad) { return makeDeviceInputEvent(padInput(DeviceAction::padDisconnected, pad)); }
-
-ALLEGRO_EVENT button(int pad, int control, int value)
-{
-    return makeDeviceInputEvent(padInput(DeviceAction::padButton, pad, control, value));
-}
-
-ALLEGRO_EVENT axis(int pad, int control, int value)
-{
-    ALLEGRO_EVENT event = makeDeviceInputEvent(padInput(DeviceAction::padAxis, pad, control, 0));
-    event.user.data4 = value; // as a platform may send it, past the range too
+    ALLEGRO_EVENT event = makeDeviceInputEvent(padInput(action, which, control, 0));
+    event.user.data4 = value;
     return event;
 }
+ALLEGRO_EVENT plug(int which, int layout = padLayoutStandard) { return pad(DeviceAction::padConnected, which, 0, layout); }
+ALLEGRO_EVENT unplug(int which) { return pad(DeviceAction::padDisconnected, which, 0, 0); }
+ALLEGRO_EVENT button(int which, int control, int value) { return pad(DeviceAction::padButton, which, control, value); }
+ALLEGRO_EVENT axis(int which, int control, int value) { return pad(DeviceAction::padAxis, which, control, value); }
 
 struct Step {
     ALLEGRO_EVENT event;
@@ -101,7 +94,7 @@ void play(const Sequence &sequence)
     }
 }
 
-constexpr int left = ALLEGRO_KEY_LEFT, right = ALLEGRO_KEY_RIGHT, up = ALLEGRO_KEY_UP;
+constexpr int left = ALLEGRO_KEY_LEFT, right = ALLEGRO_KEY_RIGHT;
 
 TEST(InputRecord, MixedDevicesHoldAKeyUntilTheLastLetsGoAndNothingActsThatNobodyDid)
 {
@@ -123,20 +116,18 @@ TEST(InputRecord, MixedDevicesHoldAKeyUntilTheLastLetsGoAndNothingActsThatNobody
           {button(0, padLeftShoulder, 1000), "down 31; up 31"}, {button(0, padRightTrigger, 800), "click 725 455 1"},
           {button(0, padRightTrigger, 400), ""}, {button(0, padRightTrigger, 700), ""},
           {button(0, padRightTrigger, 0), ""}, {button(0, padLeftTrigger, 1000), "click 725 455 2"}}},
-        {"two pads jump together; one unplugged, the other still holds",
+        {"two pads jump together; one unplugged, the other still holds; one unplugged while the keyboard holds",
          {{plug(0), ""}, {plug(1), ""}, {button(0, padA, 1000), "down 84"}, {button(1, padUp, 1000), ""},
-          {button(1, padLeft, 1000), "down 82"}, {unplug(1), "up 82"}, {button(0, padA, 0), "up 84"}}},
-        {"a pad unplugged while the keyboard holds the same key",
-         {{plug(0), ""}, {key(true, right), "down 83"}, {button(0, padRight, 1000), ""}, {unplug(0), ""},
+          {button(1, padLeft, 1000), "down 82"}, {unplug(1), "up 82"}, {button(0, padA, 0), "up 84"},
+          {key(true, right), "down 83"}, {button(0, padRight, 1000), ""}, {unplug(0), ""},
           {key(false, right), "up 83"}}},
         {"the focus lost and regained with the stick held: it walks on, a trigger pulled meanwhile does not click",
          {{plug(0), ""}, {axis(0, padLeftX, 800), "down 83"}, {key(true, ALLEGRO_KEY_W), "down 23"},
           {focusOut, "up 84; up 83"}, {axis(0, padLeftX, 850), ""}, {button(0, padRightTrigger, 900), ""},
           {key(false, ALLEGRO_KEY_W), ""}, {focusIn, "down 83"}, {button(0, padRightTrigger, 0), ""},
-          {button(0, padRightTrigger, 900), "click 725 455 1"}}},
-        {"a key pressed after a focus loss nobody told of counts as the focus back",
-         {{plug(0), ""}, {button(0, padA, 1000), "down 84"}, {focusOut, "up 84"},
-          {key(true, ALLEGRO_KEY_S), "down 84; down 19"}}},
+          {button(0, padRightTrigger, 900), "click 725 455 1"},
+          // A key pressed after a focus loss nobody told of counts as the focus back.
+          {focusOut, "up 83"}, {key(true, ALLEGRO_KEY_S), "down 83; down 19"}}},
         {"a trigger and A held from the menu act only once let go and pressed again",
          {{ofType(menuShown), ""}, {plug(0), ""}, {button(0, padRight, 1000), ""}, {button(0, padRight, 0), ""},
           {button(0, padRightTrigger, 400), ""}, {button(0, padA, 1000), "New World"}, {ofType(playBegins), ""},

@@ -123,19 +123,29 @@ async function holdUntil(page, kind, index, value, condition, what) {
 
 const pressAndSee = (page, index, line) => doAndSee(page, () => press(page, index), line);
 
+// The page with the stand-in pads, recording, once the game listens.
+async function recordingWithPads(page) {
+  await page.addInitScript(fakePad);
+  await page.goto(server.url + '?record');
+  await waitForLine(page, 'Initializing Player');
+}
+
+// In the menu: the first press shows the cursor on New World; up goes to
+// 1440x900, which A chooses; down goes back to New World.
+async function choose1440x900(page) {
+  await press(page, button.a);
+  await press(page, button.up);
+  await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
+  await press(page, button.down);
+}
+
 test('a gamepad alone plays a whole game, hot-plugged, and its recording plays natively the same', async () => {
   const browser = await launchBrowser();
   try {
     const page = browser.page;
-    await page.addInitScript(fakePad);
-    await page.goto(server.url + '?record');
-    await waitForLine(page, 'Initializing Player');
+    await recordingWithPads(page);
     await page.evaluate(() => window.pad.plug());
-    // The first press shows the cursor on New World; up goes to 1440x900.
-    await press(page, button.a);
-    await press(page, button.up);
-    await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
-    await press(page, button.down);
+    await choose1440x900(page);
     await pressAndSee(page, button.rt, 'Starting to Draw.');
 
     const standingAt = async () => waitFor(async () => {
@@ -198,17 +208,12 @@ test('a pad and the keyboard together, the focus lost with the stick held, a tri
   const browser = await launchBrowser();
   try {
     const page = browser.page;
-    await page.addInitScript(fakePad);
-    await page.goto(server.url + '?record');
-    await waitForLine(page, 'Initializing Player');
+    await recordingWithPads(page);
     await page.evaluate(() => window.pad.plugOther());
     await waitForLine(page, "Pad 2's layout is unknown, so it does nothing: this browser does not know its layout; " +
                             'a browser that does gives it the standard mapping');
     await page.evaluate(() => window.pad.plug());
-    await press(page, button.a);
-    await press(page, button.up);
-    await pressAndSee(page, button.a, 'Selected Resolution: 1440x900!');
-    await press(page, button.down);
+    await choose1440x900(page);
     // The analogue trigger confirms, and coming back crosses the play's
     // click mark: no click.
     await doAndSee(page, () => setPad(page, 'button', button.rt, 1), 'Starting to Draw.');
