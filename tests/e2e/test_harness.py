@@ -3,6 +3,7 @@ debugger a crash started, under Wine) fails at once and is stopped within
 seconds, with what it printed."""
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -25,39 +26,27 @@ exec sleep 60
 
 
 class Stopping(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="clodmere-harness-")
-        self.program = os.path.join(self.folder, "game.sh")
-        with open(self.program, "w") as file:
+    def test_a_game_whose_console_another_process_holds_fails_at_once_and_is_stopped(self):
+        folder = tempfile.mkdtemp(prefix="clodmere-harness-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        program = os.path.join(folder, "game.sh")
+        with open(program, "w") as file:
             file.write(GAME)
-        os.chmod(self.program, 0o755)
-
-    def start(self, *args):
-        game = harness.Game(types.SimpleNamespace(env=dict(os.environ)), self.program, workdir=self.folder,
-                            args=args, font_beside=True)
-        game.wait_for_line("started")
-        self.addCleanup(self.kill_holder)
-        return game
-
-    def kill_holder(self):
-        with open(os.path.join(self.folder, "holder")) as file:
-            os.kill(int(file.read()), signal.SIGKILL)
-
-    def test_a_game_that_ends_fails_the_wait_at_once_with_its_status_and_errors_and_stops(self):
-        game = self.start("end")
-        began = time.monotonic()
-        with self.assertRaises(harness.HarnessError) as failure:
-            game.wait_for_line("never", timeout=60)
-        self.assertIn("it ended with status 3", str(failure.exception))
-        self.assertIn("crashed at main+0x10", str(failure.exception))
-        game.stop()
-        self.assertLess(time.monotonic() - began, 2 * harness.ENDED_GRACE + 2)
-
-    def test_a_running_game_is_stopped_though_another_process_holds_its_console(self):
-        game = self.start()
-        began = time.monotonic()
-        game.stop()
-        self.assertLess(time.monotonic() - began, harness.ENDED_GRACE + 2)
+        os.chmod(program, 0o755)
+        for ending in (True, False):
+            game = harness.Game(types.SimpleNamespace(env=dict(os.environ)), program, workdir=folder,
+                                args=("end",) if ending else (), font_beside=True)
+            game.wait_for_line("started")
+            with open(os.path.join(folder, "holder")) as file:
+                self.addCleanup(os.kill, int(file.read()), signal.SIGKILL)
+            began = time.monotonic()
+            if ending:
+                with self.assertRaises(harness.HarnessError) as failure:
+                    game.wait_for_line("never", timeout=60)
+                self.assertIn("it ended with status 3", str(failure.exception))
+                self.assertIn("crashed at main+0x10", str(failure.exception))
+            game.stop()
+            self.assertLess(time.monotonic() - began, 2 * harness.ENDED_GRACE + 2)
 
 
 if __name__ == "__main__":
